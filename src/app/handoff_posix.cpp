@@ -1,0 +1,5 @@
+#include "app/handoff.h"
+
+// There is no elevated relaunch here, so an elevated copy never has a parent
+// block: it behaves like a copy started by hand with -el.
+void receiveHandoff() {}

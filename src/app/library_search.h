@@ -1,0 +1,5 @@
+#pragma once
+
+// Windows only: removes the current directory from the search path of
+// later library loads, where the system offers that.
+void hardenLibrarySearch();

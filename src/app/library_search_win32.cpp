@@ -1,0 +1,10 @@
+#include "app/library_search.h"
+
+#include <windows.h>
+
+void hardenLibrarySearch() {
+  using SetDllDirectoryFn = BOOL(WINAPI*)(LPCWSTR);
+  auto setDllDirectory = reinterpret_cast<SetDllDirectoryFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "SetDllDirectoryW")));
+  if (setDllDirectory) setDllDirectory(L"");
+}

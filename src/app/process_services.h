@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The few process services that start-up and clean-up need, one
+// implementation per platform.
+
+struct LocalTime {
+  int year, month, day, hour, minute, second, milliseconds;
+};
+
+// Sets a variable in the process environment, inherited by programs started later.
+void setEnvironmentVariable(const char16_t* name, const char16_t* value);
+// Full path of the running program; empty when it cannot be found.
+void readModulePath(char16_t* buffer, size_t size);
+LocalTime readLocalTime();
+void sleepMilliseconds(uint32_t milliseconds);

@@ -1,0 +1,25 @@
+#include "app/process_services.h"
+
+#include <windows.h>
+
+namespace {
+const wchar_t* wide(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+}  // namespace
+
+void setEnvironmentVariable(const char16_t* name, const char16_t* value) {
+  SetEnvironmentVariableW(wide(name), wide(value));
+}
+
+void readModulePath(char16_t* buffer, size_t size) {
+  DWORD length = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buffer), static_cast<DWORD>(size));
+  if (length >= size) length = 0;  // cut names are useless as paths
+  buffer[length] = 0;
+}
+
+LocalTime readLocalTime() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+void sleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }

@@ -1,0 +1,3 @@
+#include "app/sfx_state.h"
+
+SfxState sfx;

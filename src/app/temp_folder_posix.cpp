@@ -1,0 +1,36 @@
+#include <ftw.h>
+#include <limits.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "app/sfx_state.h"
+#include "app/temp_folder.h"
+#include "base/utf8.h"
+
+namespace {
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+  remove(path);  // a failure leaves the entry; the rest still goes
+  return 0;
+}
+
+}  // namespace
+
+bool readCurrentDirectory(char16_t* buffer, size_t size) {
+  char path[PATH_MAX];
+  if (!getcwd(path, sizeof path)) return false;
+  return utf8Decode(path, buffer, size);
+}
+
+void enterParentDirectory() {
+  if (chdir("..") != 0) {
+    // Staying put only means the folder cannot be removed while we are in it.
+  }
+}
+
+void deleteFolderTree(const char16_t* path) {
+  char narrow[4 * kPathSize];
+  utf8Encode(path, narrow, sizeof narrow);
+  // Depth first, links removed as links and never followed.
+  nftw(narrow, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}

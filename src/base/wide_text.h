@@ -1,0 +1,8 @@
+#pragma once
+#include <cstddef>
+
+// Zero-terminated UTF-16 text helpers. Sizes count characters including the
+// terminator; every bounded copy terminates when the size is not zero.
+size_t wideLength(const char16_t* s);
+void copyBounded(char16_t* destination, const char16_t* source, size_t size);
+void appendBounded(char16_t* destination, const char16_t* source, size_t size);

@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// The console front-end's whole run; returns the process exit code.
+uint32_t runConsole(const char16_t* commandLine);

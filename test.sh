@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test: native, native under
+# AddressSanitizer + UndefinedBehaviorSanitizer, the win64 tests under Wine,
+# and the module checks of the win32 and win64 builds. Runs all stages, then
+# fails when any failed. Prints the time each stage took.
+set -uo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+export WINEDEBUG=-all
+export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
+export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko install prompts
+wine=/usr/lib/wine/wine64
+
+failed=()
+timings=()
+
+stage() {
+  local name=$1
+  shift
+  echo
+  echo "==== $name"
+  local start=$SECONDS
+  if "$@"; then
+    timings+=("$(printf '%-28s %5ds  ok' "$name" $((SECONDS - start)))")
+  else
+    timings+=("$(printf '%-28s %5ds  FAILED' "$name" $((SECONDS - start)))")
+    failed+=("$name")
+  fi
+}
+
+run_ctest() {
+  (cd "build/$1" && ctest --output-on-failure --timeout 600 -j 2)
+}
+
+prepare_wine() {
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1
+  [ -f "$WINEPREFIX/system.reg" ]
+}
+
+stage "install dependencies" scripts/install-deps.sh
+stage "build linux" ./build.sh linux
+stage "build asan" ./build.sh asan
+stage "build win32" ./build.sh win32
+stage "build win64" ./build.sh win64
+stage "test linux" run_ctest linux
+stage "test asan" run_ctest asan
+stage "prepare wine" prepare_wine
+stage "test win64 (wine)" run_ctest win64
+stage "test win32 (module checks)" run_ctest win32
+
+echo
+echo "==== stage times"
+printf '%s\n' "${timings[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all stages passed"
