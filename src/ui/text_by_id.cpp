@@ -1,0 +1,20 @@
+#include "ui/text_by_id.h"
+
+#include "ui/string_table.h"
+
+namespace {
+
+constexpr size_t kBufferCount = 8;
+constexpr size_t kBufferSize = 512;
+
+char16_t buffers[kBufferCount][kBufferSize];
+size_t nextBuffer = 0;
+
+}  // namespace
+
+const char16_t* textById(uint32_t id) {
+  char16_t* buffer = buffers[nextBuffer];
+  nextBuffer = (nextBuffer + 1) % kBufferCount;
+  loadStringTableText(id, buffer, kBufferSize);
+  return buffer;
+}
