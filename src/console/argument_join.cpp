@@ -2,10 +2,9 @@
 
 namespace {
 
-bool needsQuotes(const char16_t* argument) {
-  if (*argument == 0) return true;
+bool hasBlanks(const char16_t* argument) {
   for (const char16_t* p = argument; *p; ++p) {
-    if (*p == u' ' || *p == u'\t' || *p == u'"') return true;
+    if (*p == u' ' || *p == u'\t') return true;
   }
   return false;
 }
@@ -22,8 +21,9 @@ bool joinArguments(const char16_t* const* arguments, size_t count, char16_t* buf
   };
   bool fits = true;
   for (size_t i = 0; i < count && fits; ++i) {
-    if (i > 0) fits = put(u' ');
-    bool quoted = needsQuotes(arguments[i]);
+    if (*arguments[i] == 0) continue;
+    if (used > 0) fits = put(u' ');
+    bool quoted = hasBlanks(arguments[i]);
     if (quoted) fits = fits && put(u'"');
     for (const char16_t* p = arguments[i]; *p && fits; ++p) {
       fits = put(*p) && (*p != u'"' || put(u'"'));
