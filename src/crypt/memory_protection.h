@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// In-place protection of secrets in process memory (Part 7.4).
+// In-place protection of secrets in process memory.
 //
 // On Windows the buffer's length rounded down to a multiple of 16 is passed to
 // CryptProtectMemory / CryptUnprotectMemory of "Crypt32.dll" (loaded once, on

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-// A password held in process memory only in protected form (Part 7.4).
+// A password held in process memory only in protected form.
 // The plain text exists only in buffers that the caller passes to getText
 // and wipes (wipeMemory) when done with them.
 class ProtectedPassword {

@@ -2,6 +2,6 @@
 #include <cstddef>
 
 // Overwrites every byte of `buffer` with zero in a way that the compiler
-// cannot drop as a dead store, for secrets that are about to be released
-// (Part 7.4). A null buffer is allowed when `length` is 0.
+// cannot drop as a dead store, for secrets that are about to be released.
+// A null buffer is allowed when `length` is 0.
 void wipeMemory(void* buffer, size_t length);

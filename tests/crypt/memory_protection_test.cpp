@@ -79,7 +79,7 @@ TEST(ProtectMemory, LeavesBytesPastTheLengthAlone) {
 }
 
 TEST(ProtectMemory, KeyInPlaceCycleKeepsTheKey) {
-  // Part 7.3's use: a 32-byte key kept protected, unprotected in place,
+  // The key cache's use: a 32-byte key kept protected, unprotected in place,
   // copied out and protected again, several times over.
   const std::vector<uint8_t> key = pattern(32);
   std::vector<uint8_t> stored = key;
