@@ -14,6 +14,15 @@ class ErrorStateTest : public ::testing::Test {
     setMessageSink(&sink);
   }
   void TearDown() override { setMessageSink(nullptr); }
+  // `shown` is the one expected line; an empty text means nothing was shown.
+  void expectShown(const char16_t* shown) {
+    if (*shown == 0) {
+      EXPECT_TRUE(sink.lines.empty());
+    } else {
+      ASSERT_EQ(sink.lines.size(), 1u);
+      EXPECT_EQ(sink.lines[0], shown);
+    }
+  }
   RecordingSink sink;
 };
 
@@ -71,12 +80,7 @@ class ShowMessageTest : public ErrorStateTest, public ::testing::WithParamInterf
 TEST_P(ShowMessageTest, FormatsTheCatalogueText) {
   const ShownCase& c = GetParam();
   showMessage(c.kind, u"archive.vek", c.fileName, c.secondName);
-  if (*c.shown == 0) {
-    EXPECT_TRUE(sink.lines.empty());
-  } else {
-    ASSERT_EQ(sink.lines.size(), 1u);
-    EXPECT_EQ(sink.lines[0], c.shown);
-  }
+  expectShown(c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,12 +132,7 @@ TEST_P(OperationTest, ShowsRecordsAndRaises) {
   }
   EXPECT_EQ(raised, c.raises);
   EXPECT_EQ(errorState.code, c.code);
-  if (*c.shown == 0) {
-    EXPECT_TRUE(sink.lines.empty());
-  } else {
-    ASSERT_EQ(sink.lines.size(), 1u);
-    EXPECT_EQ(sink.lines[0], c.shown);
-  }
+  expectShown(c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
