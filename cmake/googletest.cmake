@@ -5,6 +5,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${VEK_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GCC 12 warns falsely about the framework's own string code.
+target_compile_options(gtest PRIVATE -Wno-restrict)
 if(VEK_SANITIZE)
   foreach(t gtest gtest_main gmock gmock_main)
     target_compile_options(${t} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
