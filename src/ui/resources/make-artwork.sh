@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the module's artwork with ImageMagick: the icon (resource 100,
 # vek-sfx.ico with 16, 32 and 48 pixel images) and the logo (resource 101,
-# logo.bmp, a 24-bit 93 x 302 panel for the left side of the main dialog).
+# logo.bmp, a 93 x 302 panel of 256 colours for the left side of the main
+# dialog; a palette keeps it at a third of the true-colour size).
 # The outputs are committed, so a build needs no ImageMagick; run this again
 # only to change the artwork.
 #
@@ -58,4 +59,4 @@ convert "$work/icon-16.png" "$work/icon-32.png" "$work/icon-48.png" vek-sfx.ico
   echo "pop graphic-context"
 } > "$work/logo.mvg"
 convert -size 372x1208 gradient:'#103b6e'-'#2f7fc6' -draw "$(cat "$work/logo.mvg")" \
-  -filter Box -resize 93x302\! -alpha off -type TrueColor BMP3:logo.bmp
+  -filter Box -resize 93x302\! -alpha off -colors 256 -type Palette BMP3:logo.bmp
