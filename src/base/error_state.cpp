@@ -5,7 +5,7 @@
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/message_catalogue.h"
-#include "base/message_sink.h"
+#include "base/user_interface.h"
 #include "ui/text_by_id.h"
 
 ErrorState errorState;
@@ -34,7 +34,7 @@ bool outranks(VEK_EXIT code, VEK_EXIT current) {
 const char16_t* orEmpty(const char16_t* s) { return s ? s : u""; }
 
 void outputLine(const char16_t* text) {
-  if (MessageSink* sink = messageSink()) sink->outputMessage(text);
+  if (UserInterface* ui = userInterface()) ui->outputMessage(text);
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void showMessage(MessageKind kind, const char16_t* archiveName,
                  const char16_t* fileName, const char16_t* secondName) {
   LastErrorGuard keepError;
   if (kind == MsgCountOnly) {
-    if (MessageSink* sink = messageSink()) sink->countMessage();
+    if (UserInterface* ui = userInterface()) ui->countMessage();
     return;
   }
   const MessageEntry* entry = findMessage(kind);
@@ -144,12 +144,12 @@ void failSeekError(const char16_t* fileName) {
 }
 
 bool askRetryWrite(const char16_t* fileName) {
-  MessageSink* sink = messageSink();
-  if (!sink) return false;
+  UserInterface* ui = userInterface();
+  if (!ui) return false;
   LastErrorGuard keepError;
   char16_t text[kRetryTextSize];
   formatText(text, kRetryTextSize, textById(131), orEmpty(fileName));
-  return sink->askRetry(textById(kErrorCaptionId), text);
+  return ui->askRetry(textById(kErrorCaptionId), text);
 }
 
 bool askRetryRead(const char16_t*) { return false; }

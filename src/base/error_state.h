@@ -14,7 +14,7 @@ void recordError(VEK_EXIT code);
 [[noreturn]] void raiseError(VEK_EXIT code);
 
 // Formats the catalogue text of `kind` with its names and hands it to the
-// message sink. Names a kind does not use may be null or empty.
+// user interface. Names a kind does not use may be null or empty.
 void showMessage(MessageKind kind, const char16_t* archiveName,
                  const char16_t* fileName, const char16_t* secondName = nullptr);
 // Free text for messages without a string-table entry; cut at 1023 characters.

@@ -1,14 +1,14 @@
 #include "console/console_run.h"
 
 #include "app/run_flow.h"
-#include "base/message_sink.h"
-#include "console/terminal_sink.h"
+#include "base/user_interface.h"
+#include "console/console_interface.h"
 
 uint32_t runConsole(const char16_t* commandLine) {
-  TerminalSink sink;
-  setMessageSink(&sink);
+  ConsoleInterface ui;
+  setUserInterface(&ui);
   startRun(commandLine);
   uint32_t exitCode = finishRun();
-  setMessageSink(nullptr);
+  setUserInterface(nullptr);
   return exitCode;
 }

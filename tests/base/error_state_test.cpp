@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/last_error.h"
-#include "recording_sink.h"
+#include "recording_interface.h"
 
 namespace {
 
@@ -11,9 +11,9 @@ class ErrorStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     errorState.code = ExitSuccess;
-    setMessageSink(&sink);
+    setUserInterface(&sink);
   }
-  void TearDown() override { setMessageSink(nullptr); }
+  void TearDown() override { setUserInterface(nullptr); }
   // `shown` is the one expected line; an empty text means nothing was shown.
   void expectShown(const char16_t* shown) {
     if (*shown == 0) {
@@ -23,7 +23,7 @@ class ErrorStateTest : public ::testing::Test {
       EXPECT_EQ(sink.lines[0], shown);
     }
   }
-  RecordingSink sink;
+  RecordingInterface sink;
 };
 
 struct PrecedenceCase {
@@ -165,7 +165,7 @@ TEST_F(ErrorStateTest, RetryWriteAsksWithTheErrorCaptionAndTheFileName) {
 }
 
 TEST_F(ErrorStateTest, NothingIsShownWithoutASink) {
-  setMessageSink(nullptr);
+  setUserInterface(nullptr);
   reportOpenError(nullptr, u"f");
   EXPECT_EQ(errorState.code, ExitOpenError);
   EXPECT_FALSE(askRetryWrite(u"f"));

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/error_state.h"
-#include "recording_sink.h"
+#include "recording_interface.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ class GrowArrayTest : public testing::Test {
  protected:
   void SetUp() override {
     errorState.code = ExitSuccess;
-    setMessageSink(&sink_);
+    setUserInterface(&sink_);
   }
   void TearDown() override {
-    setMessageSink(nullptr);
+    setUserInterface(nullptr);
     errorState.code = ExitSuccess;
   }
 
@@ -35,7 +35,7 @@ class GrowArrayTest : public testing::Test {
     return ExitSuccess;
   }
 
-  RecordingSink sink_;
+  RecordingInterface sink_;
 };
 
 TEST_F(GrowArrayTest, StartsEmpty) {

@@ -3,27 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "base/error_state.h"
-#include "recording_sink.h"
+#include "recording_interface.h"
 
 namespace {
 
-class LastErrorClobberingSink : public RecordingSink {
+class LastErrorClobberingInterface : public RecordingInterface {
   void outputMessage(const char16_t* text) override {
     SetLastError(0);
-    RecordingSink::outputMessage(text);
+    RecordingInterface::outputMessage(text);
   }
 };
 
 // The error that caused a message must survive showing it.
 TEST(LastError, ShowingAMessageKeepsTheLastError) {
-  LastErrorClobberingSink sink;
-  setMessageSink(&sink);
+  LastErrorClobberingInterface sink;
+  setUserInterface(&sink);
   SetLastError(ERROR_DISK_FULL);
   showMessage(MsgCannotOpen, nullptr, u"f");
   printMessage(u"text");
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(sink.lines.size(), 2u);
-  setMessageSink(nullptr);
+  setUserInterface(nullptr);
 }
 
 }  // namespace

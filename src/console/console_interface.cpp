@@ -1,18 +1,18 @@
-#include "console/terminal_sink.h"
+#include "console/console_interface.h"
 
 #include "app/sfx_state.h"
 #include "console/terminal.h"
 
-void TerminalSink::outputMessage(const char16_t* text) {
+void ConsoleInterface::outputMessage(const char16_t* text) {
   if (sfx.cancelRequested || *text == 0) return;
   writeTerminal(text);
   writeTerminal(u"\n");
   ++sfx.messageCount;
 }
 
-void TerminalSink::countMessage() { ++sfx.messageCount; }
+void ConsoleInterface::countMessage() { ++sfx.messageCount; }
 
-bool TerminalSink::askRetry(const char16_t* caption, const char16_t* text) {
+bool ConsoleInterface::askRetry(const char16_t* caption, const char16_t* text) {
   writeTerminal(caption);
   writeTerminal(u": ");
   writeTerminal(text);

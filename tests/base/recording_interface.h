@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "base/message_sink.h"
+#include "base/user_interface.h"
 
 // Collects what the engine shows, in place of a user interface.
-class RecordingSink : public MessageSink {
+class RecordingInterface : public UserInterface {
  public:
   void outputMessage(const char16_t* text) override { lines.push_back(text); }
   void countMessage() override { ++counted; }

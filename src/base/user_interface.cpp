@@ -1,0 +1,8 @@
+#include "base/user_interface.h"
+
+namespace {
+UserInterface* current = nullptr;
+}  // namespace
+
+UserInterface* userInterface() { return current; }
+void setUserInterface(UserInterface* ui) { current = ui; }

@@ -1,0 +1,11 @@
+#pragma once
+#include "base/user_interface.h"
+
+// The console front-end's side of the engine: messages are lines on the
+// terminal, counted in the run state; questions are asked at the terminal.
+class ConsoleInterface : public UserInterface {
+ public:
+  void outputMessage(const char16_t* text) override;
+  void countMessage() override;
+  bool askRetry(const char16_t* caption, const char16_t* text) override;
+};
