@@ -37,6 +37,8 @@ prepare_wine() {
   [ -f "$WINEPREFIX/system.reg" ] && return 0
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init >/dev/null 2>&1
+  # The registry reaches the disk when the server ends.
+  /usr/lib/wine/wineserver -w
   [ -f "$WINEPREFIX/system.reg" ]
 }
 

@@ -49,7 +49,7 @@ TEST(ArgumentJoin, DropsEmptyArguments) {
 
 TEST(ArgumentJoin, ReportsALineThatDoesNotFit) {
   const char16_t* arguments[] = {u"prog", u"-s2"};
-  char16_t line[8];
+  char16_t line[9];
   EXPECT_FALSE(joinArguments(arguments, 2, line, 8));
   EXPECT_EQ(std::u16string(line), u"prog -s");
   EXPECT_TRUE(joinArguments(arguments, 2, line, 9));
