@@ -21,3 +21,5 @@ bool ConsoleInterface::askRetry(const char16_t* caption, const char16_t* text) {
   if (!readTerminalLine(answer, 16)) return false;
   return answer[0] == u'r' || answer[0] == u'R';
 }
+
+bool ConsoleInterface::isCancelled() { return sfx.cancelRequested; }

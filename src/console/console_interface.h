@@ -8,4 +8,7 @@ class ConsoleInterface : public UserInterface {
   void outputMessage(const char16_t* text) override;
   void countMessage() override;
   bool askRetry(const char16_t* caption, const char16_t* text) override;
+  // A terminal has no window messages to handle.
+  void pumpMessages() override {}
+  bool isCancelled() override;
 };

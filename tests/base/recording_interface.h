@@ -14,10 +14,14 @@ class RecordingInterface : public UserInterface {
     retryText = text;
     return retryAnswer;
   }
+  void pumpMessages() override { ++pumps; }
+  bool isCancelled() override { return cancelled; }
 
   std::vector<std::u16string> lines;
   int counted = 0;
   bool retryAnswer = false;
   std::u16string retryCaption;
   std::u16string retryText;
+  int pumps = 0;
+  bool cancelled = false;
 };
