@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The subcommands of vek-bench. argv[0] is the subcommand's name and the
+// rest are its own arguments (argv[1] the input file). Each prints one line
+// "<name> <MB/s>" per measurement (MB = 10^6 bytes) and returns the process
+// exit code: 0, or 1 after printing why to stderr.
+int benchCrc32(int argc, char** argv);
+int benchSha256(int argc, char** argv);
+int benchBlake2sp(int argc, char** argv);
+
+// Each measurement times this many runs and reports their median.
+inline constexpr int kBenchRuns = 7;
+
+// Reads the whole file at `path` into `bytes`. On failure prints the reason
+// to stderr and returns false.
+bool readBenchFile(const char* path, std::vector<uint8_t>& bytes);
+
+// Wall-clock seconds of one call of run(context).
+double timeRun(void (*run)(void* context), void* context);
+
+// Runs run(context) `runs` times and returns the median speed over `bytes`
+// bytes in MB/s.
+double medianSpeed(size_t bytes, int runs, void (*run)(void* context), void* context);
+
+// Convenience for lambdas: medianSpeed(bytes, runs, [&] { ... }).
+template <typename Run>
+double medianSpeed(size_t bytes, int runs, Run run) {
+  return medianSpeed(
+      bytes, runs, [](void* context) { (*static_cast<Run*>(context))(); }, &run);
+}
+
+// Prints "<name> <MB/s>".
+void printSpeed(const char* name, double megabytesPerSecond);
+// Prints "<name>/<peer> <ratio>", the speed of ours over the peer's.
+void printRatio(const char* name, const char* peer, double ours, double theirs);
+
+// Keeps a computed value alive so that the compiler cannot drop the work
+// behind it.
+void keepResult(uint64_t value);

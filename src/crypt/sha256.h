@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// SHA-256 (FIPS 180-4). A new hasher is ready for input; after result() it
+// must be given init() again before it takes more. The state is wiped by
+// result() and by the destructor, since it may hold key-derived bytes.
+class Sha256Hasher {
+ public:
+  static constexpr size_t kDigestSize = 32;
+  static constexpr size_t kBlockSize = 64;
+
+  Sha256Hasher();
+  ~Sha256Hasher();
+  Sha256Hasher(const Sha256Hasher&) = delete;
+  Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+
+  void init();
+  // A null `data` is allowed when `length` is 0.
+  void update(const void* data, size_t length);
+  // Pads the message, writes its 32-byte digest and wipes the state.
+  void result(uint8_t digest[kDigestSize]);
+
+ private:
+  void compressBlock(const uint8_t* block);
+
+  uint32_t state_[8];
+  uint64_t messageLength_;  // bytes taken so far
+  uint8_t buffer_[kBlockSize];
+  size_t buffered_;
+};
