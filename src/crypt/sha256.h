@@ -25,6 +25,9 @@ class Sha256Hasher {
   void compressBlock(const uint8_t* block);
 
   uint32_t state_[8];
+  // A member rather than a local, so that the wipe of the object also
+  // clears the message schedule, which may be derived from key material.
+  uint32_t schedule_[64];
   uint64_t messageLength_;  // bytes taken so far
   uint8_t buffer_[kBlockSize];
   size_t buffered_;
