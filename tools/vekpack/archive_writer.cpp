@@ -1,0 +1,167 @@
+#include "archive_writer.h"
+
+#include "base/utf8.h"
+#include "content_hash.h"
+#include "header_frame.h"
+#include "input_file.h"
+#include "pack_error.h"
+
+namespace {
+
+constexpr size_t kCopyBlock = 1u << 20;
+
+// A link target goes through the same readers as a name.
+void checkLinkTarget(const PackItem& item) {
+  const std::string& target = item.node.linkTarget;
+  std::u16string wide(target.size() + 1, u'\0');
+  if (!utf8Decode(target.c_str(), wide.data(), wide.size())) {
+    throw PackError("the target of the link '" + item.source + "' is not valid UTF-8");
+  }
+  if (target.empty() || target.size() >= kMaxNameBytes ||
+      std::char_traits<char16_t>::length(wide.c_str()) > kMaxNameUnits) {
+    throw PackError("the target of the link '" + item.source + "' is empty or longer than the format allows");
+  }
+}
+
+}  // namespace
+
+ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
+                             ProgressLine& progress)
+    : out_(out), options_(options), packingTime_(packingTime), progress_(progress), buffer_(kCopyBlock) {}
+
+void ArchiveWriter::begin() {
+  out_.append(kArchiveSignature, kSignatureSize);
+  // Stored entries carry no decoder state from one to the next, so the
+  // archive is never marked solid while it holds only stored data.
+  append(buildMainHeader(false));
+}
+
+void ArchiveWriter::addComment(const std::string& text) {
+  EntryHeader header = serviceHeader("CMT");
+  writeWithBytes(header, text);
+}
+
+void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirection) {
+  EntryHeader header = itemHeader(item);
+  setOwner(item.node, header.owner);
+  switch (item.node.kind) {
+    case NodeKind::Folder:
+      header.directory = true;
+      append(buildEntryHeader(header));
+      break;
+    case NodeKind::Link:
+      checkLinkTarget(item);
+      header.redirection = item.node.linkType;
+      header.redirectionTarget = item.node.linkTarget;
+      header.redirectionToFolder = item.node.linkToFolder;
+      append(buildEntryHeader(header));
+      break;
+    default:
+      if (redirection.type != RedirNone) {
+        // The data is the target's; the size tells what to expect.
+        header.redirection = redirection.type;
+        header.redirectionTarget = redirection.target;
+        header.unpackedSize = item.node.size;
+        append(buildEntryHeader(header));
+      } else {
+        writeWithFile(header, item.source, item.node.size);
+      }
+      break;
+  }
+  progress_.entryDone();
+}
+
+void ArchiveWriter::addStream(const StreamRequest& stream) {
+  EntryHeader header = serviceHeader("STM");
+  header.serviceData = ":" + stream.name;
+  // Streams go to files, not memory, on extraction: any size will do.
+  writeWithFile(header, stream.source, readNode(stream.source, true).size);
+}
+
+void ArchiveWriter::addSecurityDescriptor(const AclRequest& acl) {
+  EntryHeader header = serviceHeader("ACL");
+  // The module reads descriptors into memory and refuses larger ones.
+  writeWithBytes(header, readWholeFile(acl.source, kMaxServiceMemoryData, "the security descriptor"));
+}
+
+void ArchiveWriter::end() { append(buildEndHeader()); }
+
+EntryHeader ArchiveWriter::serviceHeader(const char* name) const {
+  EntryHeader header;
+  header.type = HeaderService;
+  header.name = name;
+  header.host = options_.host;
+  header.times.modified = packingTime_;
+  return header;
+}
+
+EntryHeader ArchiveWriter::itemHeader(const PackItem& item) const {
+  EntryHeader header;
+  header.name = item.name;
+  header.host = options_.host;
+  header.attributes = options_.host == HostUnix ? item.node.unixMode : item.node.windowsAttributes;
+  if (options_.storeModified) header.times.modified = item.node.times.modified;
+  if (options_.storeCreated) header.times.created = item.node.times.created;
+  if (options_.storeAccessed) header.times.accessed = item.node.times.accessed;
+  return header;
+}
+
+void ArchiveWriter::setOwner(const NodeInfo& node, OwnerInfo& owner) {
+  if (!options_.owner || !node.ownerKnown) return;
+  const std::pair<uint64_t, uint64_t> ids{node.userId, node.groupId};
+  auto found = ownerNames_.find(ids);
+  if (found == ownerNames_.end()) {
+    std::pair<std::string, std::string> names;
+    ownerNames(node.userId, node.groupId, names.first, names.second);
+    found = ownerNames_.emplace(ids, names).first;
+  }
+  owner.flags = OwnerUserId | OwnerGroupId;
+  owner.userId = node.userId;
+  owner.groupId = node.groupId;
+  owner.userName = found->second.first;
+  owner.groupName = found->second.second;
+  if (!owner.userName.empty()) owner.flags |= OwnerUserName;
+  if (!owner.groupName.empty()) owner.flags |= OwnerGroupName;
+}
+
+void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source, uint64_t size) {
+  header.checksum.kind = options_.checksum;
+  header.dataArea = true;
+  header.dataSize = size;
+  header.unpackedSize = size;
+  const uint64_t headerOffset = out_.size();
+  const std::vector<uint8_t> draft = buildEntryHeader(header);
+  append(draft);
+
+  InputFile input(source);
+  ContentHash hash(options_.checksum);
+  uint64_t left = size;
+  while (left > 0) {
+    const size_t want = left < buffer_.size() ? static_cast<size_t>(left) : buffer_.size();
+    const size_t got = input.read(buffer_.data(), want);
+    if (got == 0) break;
+    hash.update(buffer_.data(), got);
+    out_.append(buffer_.data(), got);
+    left -= got;
+    progress_.addBytes(got);
+  }
+  // The header already holds the size: a file that shrank or grew meanwhile
+  // cannot be stored as it is now.
+  char probe;
+  if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
+
+  header.checksum = hash.result();
+  const std::vector<uint8_t> complete = buildEntryHeader(header);
+  out_.writeAt(headerOffset, complete.data(), complete.size());
+}
+
+void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes) {
+  ContentHash hash(options_.checksum);
+  hash.update(bytes.data(), bytes.size());
+  header.checksum = hash.result();
+  header.dataArea = true;
+  header.dataSize = bytes.size();
+  header.unpackedSize = bytes.size();
+  append(buildEntryHeader(header));
+  out_.append(bytes.data(), bytes.size());
+}

@@ -1,0 +1,211 @@
+#include "command_line.h"
+
+#include <cstdlib>
+
+#include "pack_error.h"
+
+const char kUsageText[] =
+    "usage: vekpack create [options] ARCHIVE PATH...\n"
+    "\n"
+    "Folders are stored with their contents, named relative to the folder\n"
+    "given; files under their own name.\n"
+    "\n"
+    "  -m, --method N          0 stores (compression levels 1-5 are not available yet)\n"
+    "      --solid             one solid stream across entries (compressed entries only)\n"
+    "      --dict SIZE         dictionary size, 128K to 1G, a power of two (default 4M)\n"
+    "      --hash crc32|blake2sp  checksum of each entry (default crc32)\n"
+    "      --times m|mc|mca    which times to store: modification, creation, access (default m)\n"
+    "      --host windows|unix attributes as Windows attributes (default) or Unix modes\n"
+    "      --comment FILE      archive comment from a UTF-8 text file\n"
+    "      --sfx MODULE        write MODULE first: the result is a self-extracting program\n"
+    "      --locale FILE       with --sfx: translation block from a UTF-8 text file\n"
+    "      --exclude PATTERN   leave out matching paths (* and ?; repeatable)\n"
+    "      --dedup             store identical files once, later ones as copies\n"
+    "      --owner             store user and group of each entry\n"
+    "      --add-stream ENTRY:NAME=SRC  attach SRC as stream NAME of ENTRY\n"
+    "      --add-acl ENTRY=SRC attach SRC as the security descriptor of ENTRY\n"
+    "  -q, --quiet             no progress line\n";
+
+namespace {
+
+[[noreturn]] void fail(const std::string& reason) { throw UsageError(reason); }
+
+uint64_t parseUnsigned(const std::string& text, const std::string& option) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) {
+    fail(option + " needs a number, not '" + text + "'");
+  }
+  return std::strtoull(text.c_str(), nullptr, 10);
+}
+
+uint32_t parseMethod(const std::string& text) {
+  const uint64_t method = parseUnsigned(text, "--method");
+  if (method >= 1 && method <= 5) {
+    fail("compression methods 1-5 are not available yet; use -m 0 to store");
+  }
+  if (method != 0) fail("unknown method " + text + " (0 stores)");
+  return 0;
+}
+
+uint64_t parseDictionary(const std::string& text) {
+  uint64_t unit = 1;
+  std::string digits = text;
+  if (!digits.empty()) {
+    switch (digits.back()) {
+      case 'k': case 'K': unit = 1u << 10; break;
+      case 'm': case 'M': unit = 1u << 20; break;
+      case 'g': case 'G': unit = 1u << 30; break;
+      default: break;
+    }
+    if (unit != 1) digits.pop_back();
+  }
+  const uint64_t size = parseUnsigned(digits, "--dict") * unit;
+  if (size < (128u << 10) || size > (1u << 30) || (size & (size - 1)) != 0) {
+    fail("--dict must be a power of two from 128K to 1G, not '" + text + "'");
+  }
+  return size;
+}
+
+ChecksumKind parseHash(const std::string& text) {
+  if (text == "crc32") return ChecksumKind::Crc32;
+  if (text == "blake2sp") return ChecksumKind::Blake2sp;
+  fail("--hash takes crc32 or blake2sp, not '" + text + "'");
+}
+
+void parseTimes(const std::string& text, PackOptions& options) {
+  options.storeModified = options.storeCreated = options.storeAccessed = false;
+  for (char c : text) {
+    bool* flag = c == 'm' ? &options.storeModified
+                 : c == 'c' ? &options.storeCreated
+                 : c == 'a' ? &options.storeAccessed
+                            : nullptr;
+    if (flag == nullptr || *flag) fail("--times takes the letters m, c and a once each, not '" + text + "'");
+    *flag = true;
+  }
+  if (text.empty()) fail("--times needs at least one of m, c and a");
+}
+
+HostOs parseHost(const std::string& text) {
+  if (text == "windows") return HostWindows;
+  if (text == "unix") return HostUnix;
+  fail("--host takes windows or unix, not '" + text + "'");
+}
+
+// ENTRY:NAME=SRC. The source is everything after the first `=`, so it may
+// be any path; the stream name is what follows the last `:` before it.
+StreamRequest parseStream(const std::string& text) {
+  const size_t equals = text.find('=');
+  const size_t colon = equals == std::string::npos ? std::string::npos : text.rfind(':', equals);
+  if (colon == std::string::npos || colon == 0 || colon + 1 == equals || equals + 1 == text.size()) {
+    fail("--add-stream takes ENTRY:NAME=SRC, not '" + text + "'");
+  }
+  return {text.substr(0, colon), text.substr(colon + 1, equals - colon - 1), text.substr(equals + 1)};
+}
+
+AclRequest parseAcl(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+    fail("--add-acl takes ENTRY=SRC, not '" + text + "'");
+  }
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+bool applyFlag(const std::string& name, PackOptions& options) {
+  if (name == "solid") options.solid = true;
+  else if (name == "quiet") options.quiet = true;
+  else if (name == "dedup") options.dedup = true;
+  else if (name == "owner") options.owner = true;
+  else return false;
+  return true;
+}
+
+bool applyValued(const std::string& name, const std::string& value, PackOptions& options) {
+  if (name == "method") options.method = parseMethod(value);
+  else if (name == "dict") options.dictionarySize = parseDictionary(value);
+  else if (name == "hash") options.checksum = parseHash(value);
+  else if (name == "times") parseTimes(value, options);
+  else if (name == "host") options.host = parseHost(value);
+  else if (name == "comment") options.commentFile = value;
+  else if (name == "sfx") options.sfxModule = value;
+  else if (name == "locale") options.localeFile = value;
+  else if (name == "exclude") options.excludes.push_back(value);
+  else if (name == "add-stream") options.streams.push_back(parseStream(value));
+  else if (name == "add-acl") options.acls.push_back(parseAcl(value));
+  else return false;
+  return true;
+}
+
+bool takesValue(const std::string& name) {
+  static const char* const kValued[] = {"method", "dict", "hash", "times", "host", "comment",
+                                        "sfx", "locale", "exclude", "add-stream", "add-acl"};
+  for (const char* valued : kValued) {
+    if (name == valued) return true;
+  }
+  return false;
+}
+
+PackOptions parseCreate(const std::vector<std::string>& arguments) {
+  PackOptions options;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (size_t i = 1; i < arguments.size(); i++) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name;
+    std::string value;
+    bool valueGiven = false;
+    if (argument[1] == '-') {
+      name = argument.substr(2);
+      const size_t equals = name.find('=');
+      if (equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name.resize(equals);
+        valueGiven = true;
+      }
+    } else if (argument[1] == 'm') {
+      name = "method";
+      value = argument.substr(2);
+      valueGiven = argument.size() > 2;
+    } else if (argument == "-q") {
+      name = "quiet";
+    } else {
+      fail("unknown option '" + argument + "'");
+    }
+    if (!takesValue(name)) {
+      if (valueGiven) fail("option --" + name + " takes no value");
+      if (!applyFlag(name, options)) fail("unknown option '" + argument + "'");
+      continue;
+    }
+    if (!valueGiven) {
+      if (i + 1 == arguments.size()) fail("option '" + argument + "' needs a value");
+      value = arguments[++i];
+    }
+    applyValued(name, value, options);
+  }
+  if (positional.size() < 2) fail("create needs an archive name and at least one path");
+  options.archive = positional[0];
+  options.inputs.assign(positional.begin() + 1, positional.end());
+  if (!options.localeFile.empty() && options.sfxModule.empty()) fail("--locale needs --sfx");
+  return options;
+}
+
+}  // namespace
+
+Command parseCommandLine(const std::vector<std::string>& arguments) {
+  Command command;
+  if (arguments.empty()) fail("no command given");
+  if (arguments[0] == "help" || arguments[0] == "--help" || arguments[0] == "-h") {
+    command.kind = CommandKind::Help;
+    return command;
+  }
+  if (arguments[0] != "create") fail("unknown command '" + arguments[0] + "'");
+  command.kind = CommandKind::Create;
+  command.options = parseCreate(arguments);
+  return command;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "pack_options.h"
+
+enum class CommandKind { Help, Create };
+
+struct Command {
+  CommandKind kind = CommandKind::Help;
+  PackOptions options;
+};
+
+// The command and its options from the arguments after the program name.
+// Throws UsageError with a one-line reason.
+Command parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char kUsageText[];

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive_format.h"
+
+enum class ChecksumKind : uint8_t { None, Crc32, Blake2sp };
+
+struct Checksum {
+  ChecksumKind kind = ChecksumKind::None;
+  uint32_t crc32 = 0;
+  uint8_t digest[32] = {};
+};
+
+// Times as 64-bit Windows times (100 ns since 1601); 0 leaves a time out.
+struct EntryTimes {
+  uint64_t modified = 0;
+  uint64_t created = 0;
+  uint64_t accessed = 0;
+};
+
+struct OwnerInfo {
+  uint32_t flags = 0;  // OwnerFlag bits of the fields present
+  std::string userName;
+  std::string groupName;
+  uint64_t userId = 0;
+  uint64_t groupId = 0;
+};
+
+// Everything a file or service header says about its entry.
+struct EntryHeader {
+  HeaderType type = HeaderFile;
+  std::string name;  // UTF-8; `/` between components
+  bool directory = false;
+  uint64_t unpackedSize = 0;
+  bool dataArea = false;
+  uint64_t dataSize = 0;
+  uint32_t attributes = 0;
+  HostOs host = HostWindows;
+  Checksum checksum;
+  EntryTimes times;
+  RedirectionType redirection = RedirNone;
+  bool redirectionToFolder = false;
+  std::string redirectionTarget;  // UTF-8
+  OwnerInfo owner;                // written when owner.flags is not 0
+  std::string serviceData;        // the service data record, when not empty
+};
+
+// The header bytes. Stored data only: method 0, no solid flag, the smallest
+// dictionary. The length does not depend on the checksum value, so a header
+// written before its data can be rewritten in place once the data is hashed.
+std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry);

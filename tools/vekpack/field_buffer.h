@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Bytes of one header or record under construction: little-endian integers
+// and the 7-bit variable-length integers of the format (low group first,
+// high bit set on every byte but the last).
+class FieldBuffer {
+ public:
+  void varint(uint64_t value);
+  void u32(uint32_t value);
+  void u64(uint64_t value);
+  void bytes(const void* data, size_t length);
+  void text(std::string_view text) { bytes(text.data(), text.size()); }
+
+  const std::vector<uint8_t>& data() const { return bytes_; }
+  size_t size() const { return bytes_.size(); }
+  bool empty() const { return bytes_.empty(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// The number of bytes varint(value) takes.
+size_t varintLength(uint64_t value);

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "archive_format.h"
+#include "field_buffer.h"
+
+// A complete header: checksum, size, type, common flags, the extra-area and
+// data-area sizes when present, the type's own fields and the extra area.
+// `dataArea` marks a header followed by dataSize bytes of data. Throws
+// PackError when the header would outgrow the three-byte size field.
+std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
+                                 const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize);
+
+// Appends one extra record (its size, type and data) to an extra area.
+void appendExtraRecord(FieldBuffer& extraArea, ExtraRecordType type, const FieldBuffer& data);
+
+std::vector<uint8_t> buildMainHeader(bool solid);
+std::vector<uint8_t> buildEndHeader();

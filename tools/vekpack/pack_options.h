@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive_format.h"
+#include "entry_header.h"
+
+// An alternate data stream to attach to an archived file (a test aid: the
+// stream's contents come from an ordinary file).
+struct StreamRequest {
+  std::string entry;  // archived name, `/` between components
+  std::string name;   // without the leading `:`
+  std::string source;
+};
+
+// A security descriptor, as raw bytes from a file, to attach to an entry.
+struct AclRequest {
+  std::string entry;
+  std::string source;
+};
+
+// Everything `vekpack create` was asked to do.
+struct PackOptions {
+  std::string archive;
+  std::vector<std::string> inputs;
+  uint32_t method = 0;
+  bool solid = false;
+  uint64_t dictionarySize = 4u << 20;
+  ChecksumKind checksum = ChecksumKind::Crc32;
+  bool storeModified = true;
+  bool storeCreated = false;
+  bool storeAccessed = false;
+  std::string commentFile;
+  std::string sfxModule;
+  std::string localeFile;
+  std::vector<std::string> excludes;
+  bool quiet = false;
+  HostOs host = HostWindows;
+  bool dedup = false;
+  bool owner = false;
+  std::vector<StreamRequest> streams;
+  std::vector<AclRequest> acls;
+};

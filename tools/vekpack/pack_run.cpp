@@ -1,0 +1,135 @@
+#include "pack_run.h"
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <set>
+
+#include "archive_writer.h"
+#include "base/utf8.h"
+#include "command_line.h"
+#include "input_file.h"
+#include "link_plan.h"
+#include "pack_error.h"
+#include "packing_time.h"
+#include "pending_archive.h"
+#include "sfx_layout.h"
+#include "terminal.h"
+#include "translation_block.h"
+#include "tree_scan.h"
+
+namespace {
+
+// A translation file far beyond what the module reads is a mistake.
+constexpr uint64_t kMaxTranslationFile = 4u << 20;
+
+std::string readComment(const std::string& path) {
+  std::string text = readWholeFile(path, kMaxServiceMemoryData, "the comment");
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (!utf8Decode(text.c_str(), nullptr, 0) || text.find('\0') != std::string::npos) {
+    throw PackError("the comment '" + path + "' is not UTF-8 text");
+  }
+  return text;
+}
+
+// The old archive of the same name, if any: it must not archive itself.
+std::optional<NodeInfo> existingOutput(const std::string& archive) {
+  if (isFolder(archive)) throw PackError("'" + archive + "' is a folder");
+  try {
+    return readNode(archive, true);
+  } catch (const PackError&) {
+    return std::nullopt;
+  }
+}
+
+void checkAttachments(const PackOptions& options, const std::vector<PackItem>& items) {
+  std::set<std::string> names;
+  for (const PackItem& item : items) names.insert(item.name);
+  for (const StreamRequest& stream : options.streams) {
+    if (names.count(stream.entry) == 0) throw PackError("--add-stream: nothing is stored as '" + stream.entry + "'");
+  }
+  for (const AclRequest& acl : options.acls) {
+    if (names.count(acl.entry) == 0) throw PackError("--add-acl: nothing is stored as '" + acl.entry + "'");
+  }
+}
+
+uint64_t storedBytes(const std::vector<PackItem>& items, const std::vector<ItemRedirection>& plan) {
+  uint64_t total = 0;
+  for (size_t i = 0; i < items.size(); i++) {
+    if (items[i].node.kind == NodeKind::File && plan[i].type == RedirNone) total += items[i].node.size;
+  }
+  return total;
+}
+
+// Module and translation block in front of the archive.
+void writeSfxPrefix(OutputFile& out, const PackOptions& options) {
+  const bool translated = !options.localeFile.empty();
+  const std::string module = readModule(options.sfxModule, translated);
+  out.append(module.data(), module.size());
+  if (translated) {
+    const std::string block =
+        makeTranslationBlock(readWholeFile(options.localeFile, kMaxTranslationFile, "the translation file"));
+    const std::string padding(translationPadding(out.size()), '\0');
+    out.append(padding.data(), padding.size());
+    checkTranslationReachable(out.size());
+    out.append(block.data(), block.size());
+  }
+  checkArchiveReachable(out.size());
+}
+
+}  // namespace
+
+void createArchive(const PackOptions& options) {
+  if (options.owner && !ownerIdsAvailable()) throw PackError("--owner is not available on this system");
+  const uint64_t time = packingTime();
+  const std::optional<NodeInfo> oldArchive = existingOutput(options.archive);
+  const std::string comment = options.commentFile.empty() ? "" : readComment(options.commentFile);
+
+  const ScanResult scan = scanInputs(options.inputs, options.excludes, oldArchive ? &*oldArchive : nullptr);
+  for (const std::string& warning : scan.warnings) writeErrorStream("vekpack: " + warning + "\n");
+  checkAttachments(options, scan.items);
+  const std::vector<ItemRedirection> plan = planRedirections(scan.items, options.dedup);
+
+  PendingArchive pending(options.archive);
+  OutputFile& out = pending.file();
+  if (!options.sfxModule.empty()) writeSfxPrefix(out, options);
+
+  ProgressLine progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
+  ArchiveWriter writer(out, options, time, progress);
+  writer.begin();
+  if (!options.commentFile.empty()) writer.addComment(comment);
+  for (size_t i = 0; i < scan.items.size(); i++) {
+    const PackItem& item = scan.items[i];
+    writer.addItem(item, plan[i]);
+    for (const StreamRequest& stream : options.streams) {
+      if (stream.entry == item.name) writer.addStream(stream);
+    }
+    for (const AclRequest& acl : options.acls) {
+      if (acl.entry == item.name) writer.addSecurityDescriptor(acl);
+    }
+  }
+  writer.end();
+  progress.clear();
+  pending.commit(!options.sfxModule.empty());
+}
+
+int runVekpack(const std::vector<std::string>& arguments) {
+  try {
+    const Command command = parseCommandLine(arguments);
+    if (command.kind == CommandKind::Help) {
+      std::fputs(kUsageText, stdout);
+      return PackExitSuccess;
+    }
+    createArchive(command.options);
+    return PackExitSuccess;
+  } catch (const UsageError& error) {
+    writeErrorStream(std::string("vekpack: ") + error.what() + "\n(vekpack --help lists the options)\n");
+    return PackExitUsage;
+  } catch (const PackError& error) {
+    writeErrorStream(std::string("vekpack: ") + error.what() + "\n");
+    return PackExitFailure;
+  } catch (const std::bad_alloc&) {
+    writeErrorStream("vekpack: out of memory\n");
+    return PackExitFailure;
+  }
+}

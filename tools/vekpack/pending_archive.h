@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+#include "output_file.h"
+
+// The output under construction. It is written under a fresh name beside
+// the final one and takes the final name only on commit; destroyed without a
+// commit it removes what it wrote, so a failed run leaves no half-written
+// archive behind (and an older archive of the same name untouched).
+class PendingArchive {
+ public:
+  explicit PendingArchive(const std::string& finalPath);
+  ~PendingArchive();
+  PendingArchive(const PendingArchive&) = delete;
+  PendingArchive& operator=(const PendingArchive&) = delete;
+
+  OutputFile& file() { return file_; }
+  void commit(bool executable);
+
+ private:
+  std::string finalPath_;
+  std::string tempPath_;
+  OutputFile file_;
+  bool committed_ = false;
+};

@@ -1,0 +1,51 @@
+#include "progress_line.h"
+
+#include <algorithm>
+#include <string>
+
+#include "terminal.h"
+
+namespace {
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+}
+
+ProgressLine::ProgressLine(bool enabled, size_t totalEntries, uint64_t totalBytes)
+    : enabled_(enabled && errorStreamIsTerminal()),
+      totalEntries_(totalEntries),
+      totalBytes_(totalBytes),
+      lastDraw_(std::chrono::steady_clock::now()) {}
+
+ProgressLine::~ProgressLine() { clear(); }
+
+void ProgressLine::addBytes(uint64_t bytes) {
+  bytes_ += bytes;
+  draw();
+}
+
+void ProgressLine::entryDone() {
+  entries_++;
+  draw();
+}
+
+void ProgressLine::clear() {
+  if (drawnWidth_ == 0) return;
+  std::string blank = "\r";
+  blank.append(drawnWidth_, ' ');
+  blank += '\r';
+  writeErrorStream(blank);
+  drawnWidth_ = 0;
+}
+
+void ProgressLine::draw() {
+  if (!enabled_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastDraw_ < kRedrawInterval) return;
+  lastDraw_ = now;
+  const auto percent = static_cast<unsigned>(totalBytes_ == 0 ? 100.0 : 100.0 * bytes_ / totalBytes_);
+  std::string line = "vekpack: " + std::to_string(percent) + "%  " + std::to_string(entries_) + "/" +
+                     std::to_string(totalEntries_) + " entries  " + std::to_string(bytes_ >> 20) + " MiB";
+  const size_t width = line.size();
+  if (width < drawnWidth_) line += std::string(drawnWidth_ - width, ' ');
+  writeErrorStream("\r" + line);
+  drawnWidth_ = std::max(width, drawnWidth_);
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// The system's text for the calling thread's last error (errno, or
+// GetLastError on Windows), on one line.
+std::string lastSystemErrorText();

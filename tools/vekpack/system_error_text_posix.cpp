@@ -1,0 +1,6 @@
+#include <cerrno>
+#include <cstring>
+
+#include "system_error_text.h"
+
+std::string lastSystemErrorText() { return std::strerror(errno); }
