@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An independent reader of 5.0 archives for the tests. It walks every byte
+// from the signature to the end of the file, notes each inconsistency it
+// finds (checksums, variable-length integers, sizes of headers, areas and
+// records, data checksums) and hands back what the headers say. It shares
+// no code with the writer, only the checksum primitives.
+
+struct CheckedEntry {
+  uint64_t headerOffset = 0;
+  uint32_t type = 0;  // 2 file, 3 service
+  uint64_t commonFlags = 0;
+  uint64_t fileFlags = 0;
+  std::string name;
+  bool directory = false;
+  uint64_t unpackedSize = 0;
+  uint64_t attributes = 0;
+  uint64_t compression = 0;
+  uint64_t hostOs = 0;
+  uint64_t dataOffset = 0;
+  uint64_t dataSize = 0;
+  bool hasCrc = false;
+  uint32_t crc = 0;
+  bool hasBlake2sp = false;
+  std::array<uint8_t, 32> blake2sp{};
+  uint64_t modified = 0;  // Windows times; 0 when absent
+  uint64_t created = 0;
+  uint64_t accessed = 0;
+  bool hasRedirection = false;
+  uint64_t redirectionType = 0;
+  uint64_t redirectionFlags = 0;
+  std::string redirectionTarget;
+  bool hasOwner = false;
+  uint64_t ownerFlags = 0;
+  std::string userName;
+  std::string groupName;
+  uint64_t userId = 0;
+  uint64_t groupId = 0;
+  bool hasServiceData = false;
+  std::string serviceData;
+};
+
+struct CheckedArchive {
+  std::vector<std::string> problems;  // empty for a sound archive
+  uint64_t archiveFlags = 0;
+  std::vector<CheckedEntry> entries;  // file and service headers in order
+};
+
+// Checks the archive whose signature starts at `start` in `file`.
+CheckedArchive checkArchive(const std::string& file, size_t start = 0);
+
+// Every offset where the signature's first six bytes appear.
+std::vector<size_t> findSignatures(const std::string& file);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Sets (value not null) or removes an environment variable of the process.
+void setEnvironment(const char* name, const char* value);

@@ -1,0 +1,11 @@
+#include <cstdlib>
+
+#include "environment.h"
+
+void setEnvironment(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}

@@ -1,0 +1,6 @@
+#include <cstdlib>
+
+#include "environment.h"
+
+// The C library's copy of the environment is what getenv reads.
+void setEnvironment(const char* name, const char* value) { _putenv_s(name, value != nullptr ? value : ""); }
