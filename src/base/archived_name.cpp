@@ -1,0 +1,80 @@
+#include "base/archived_name.h"
+
+#include "base/code_page.h"
+#include "base/decimal_text.h"
+#include "base/path_names.h"
+#include "base/wide_text.h"
+
+namespace {
+
+template <typename Char>
+void slashesToBackslashesOf(const Char* source, Char* destination, size_t size) {
+  if (size == 0) return;
+  size_t i = 0;
+  for (; i + 1 < size && source[i] != 0; i++) {
+    destination[i] = source[i] == '/' ? Char('\\') : source[i];
+  }
+  destination[i] = 0;
+}
+
+bool isReservedChar(char16_t c) {
+  switch (c) {
+    case u'?': case u'*': case u'<': case u'>': case u'|': case u'"':
+      return true;
+    default:
+      return c < 0x20;
+  }
+}
+
+}  // namespace
+
+void slashesToBackslashes(const char16_t* source, char16_t* destination, size_t size) {
+  slashesToBackslashesOf(source, destination, size);
+}
+
+void slashesToBackslashes(const char* source, char* destination, size_t size) {
+  slashesToBackslashesOf(source, destination, size);
+}
+
+bool isValidName(const char16_t* s) {
+  if (s[0] == 0) return false;
+  for (size_t i = 0; s[i] != 0; i++) {
+    const char16_t c = s[i];
+    if (c == u':' && i >= 2) return false;  // only a drive may have a colon
+    if (isReservedChar(c)) return false;
+    // Windows would drop a component's trailing space or dot.
+    if ((c == u' ' || c == u'.') && isPathSeparator(s[i + 1])) return false;
+  }
+  return true;
+}
+
+void replaceReservedChars(char16_t* s) {
+  for (size_t i = 0; s[i] != 0; i++) {
+    if (isReservedChar(s[i]) || (s[i] == u':' && i >= 2)) s[i] = u'_';
+  }
+}
+
+int32_t versionSuffix(char16_t* name, bool strip) {
+  char16_t* semicolon = nullptr;
+  for (char16_t* p = name; *p != 0; p++) {
+    if (*p == u';') semicolon = p;
+  }
+  if (semicolon == nullptr) return 0;
+  const int32_t version = static_cast<int32_t>(parseInt64(semicolon + 1));
+  if (strip) *semicolon = 0;
+  return version;
+}
+
+void chooseWideName(const char* narrow, const char16_t* wide, char16_t* buffer, size_t size) {
+  if (size == 0) return;
+  if (wide == nullptr || wide[0] == 0) {
+    if (narrow != nullptr) {
+      toWide(narrow, buffer, size);
+    } else {
+      buffer[0] = 0;
+    }
+  } else if (wide != buffer) {
+    copyBounded(buffer, wide, size);
+  }
+  buffer[size - 1] = 0;
+}
