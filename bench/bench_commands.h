@@ -14,16 +14,27 @@ int benchBlake2sp(int argc, char** argv);
 // Each measurement times this many runs and reports their median.
 inline constexpr int kBenchRuns = 7;
 
-// Reads the whole file at `path` into `bytes`. On failure prints the reason
-// to stderr and returns false.
+// Reads the whole file at `path` into `bytes`. On failure, and for an empty
+// file (no speed to measure), prints the reason to stderr and returns false.
 bool readBenchFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Wall-clock seconds of one call of run(context).
 double timeRun(void (*run)(void* context), void* context);
 
+// The speed in MB/s over `bytes` bytes at the median of the run times.
+// Contenders compared with each other are best timed in rounds, one run of
+// each per round, so that a busy machine slows them alike.
+double medianSpeed(size_t bytes, std::vector<double> seconds);
+
 // Runs run(context) `runs` times and returns the median speed over `bytes`
 // bytes in MB/s.
 double medianSpeed(size_t bytes, int runs, void (*run)(void* context), void* context);
+
+// Convenience for lambdas: timeRun([&] { ... }).
+template <typename Run>
+double timeRun(Run run) {
+  return timeRun([](void* context) { (*static_cast<Run*>(context))(); }, &run);
+}
 
 // Convenience for lambdas: medianSpeed(bytes, runs, [&] { ... }).
 template <typename Run>
@@ -31,6 +42,7 @@ double medianSpeed(size_t bytes, int runs, Run run) {
   return medianSpeed(
       bytes, runs, [](void* context) { (*static_cast<Run*>(context))(); }, &run);
 }
+
 
 // Prints "<name> <MB/s>".
 void printSpeed(const char* name, double megabytesPerSecond);

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make
   googletest                      # sources, built for every target
+  zlib1g-dev                      # the CRC-32 peer of vek-bench (Linux only)
   mingw-w64                       # i686 and x86_64 Windows cross compilers
   wine64                          # runs the x86_64 Windows tests
   xvfb x11-apps imagemagick       # screen checks of the dialogs

@@ -15,6 +15,7 @@
 // within 32 bits, stored in the top half of a 64-bit lane.
 #include <cpuid.h>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #include <wmmintrin.h>
 
 #include "crypt/crc32.h"
@@ -66,6 +67,15 @@ VEK_FOLDING_TARGET inline __m128i load16(const uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+// On inputs larger than the cache, memory rather than the multiplications
+// limits the speed; asking for data well ahead keeps the lanes fed. A
+// prefetch never faults, so reaching past the end of the data is harmless;
+// the address is formed as an integer for that reason.
+VEK_FOLDING_TARGET inline void prefetchAhead(const uint8_t* p) {
+  constexpr uintptr_t kDistance = 1024;
+  _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) + kDistance), _MM_HINT_T0);
+}
+
 // state * x^distance + next, reduced to 128 bits (not yet mod P).
 VEK_FOLDING_TARGET inline __m128i fold(__m128i state, __m128i multipliers, __m128i next) {
   const __m128i upper = _mm_clmulepi64_si128(state, multipliers, 0x00);
@@ -94,6 +104,7 @@ VEK_FOLDING_TARGET uint32_t crc32UpdateFolding(uint32_t crc, const void* data, s
   p += 64;
   length -= 64;
   for (; length >= 64; p += 64, length -= 64) {
+    prefetchAhead(p);
     lane0 = fold(lane0, by512, load16(p));
     lane1 = fold(lane1, by512, load16(p + 16));
     lane2 = fold(lane2, by512, load16(p + 32));

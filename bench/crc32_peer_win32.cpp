@@ -1,0 +1,6 @@
+#include "crc32_peer.h"
+
+// The Windows build links no zlib, so it measures our paths alone.
+const Crc32Peer* crc32Peer() {
+  return nullptr;
+}
