@@ -1,0 +1,23 @@
+#include "crypt/simd_level.h"
+
+#if VEK_X86
+#include <cpuid.h>
+#endif
+
+namespace {
+
+int detectSimdLevel() {
+#if VEK_X86
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 0;
+  if (ecx & (1u << 19)) return 4;
+  if (ecx & (1u << 9)) return 3;
+  if (edx & (1u << 26)) return 2;
+  if (edx & (1u << 25)) return 1;
+#endif
+  return 0;
+}
+
+}  // namespace
+
+const int simdLevel = detectSimdLevel();
