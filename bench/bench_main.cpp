@@ -16,6 +16,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"crc32", benchCrc32, "FILE"},
     {"sha256", benchSha256, "FILE"},
+    {"blake2sp", benchBlake2sp, "FILE [--threads N]"},
 };
 
 int printUsage() {

@@ -8,8 +8,8 @@
 #include "crypt/wipe_memory.h"
 
 void resetHashValue(HashValue& value, HashType type) {
+  std::memset(&value, 0, sizeof(value));
   value.type = type;
-  if (type == HashCrc32) value.crc32 = 0;
   if (type == HashBlake2sp) {
     Blake2spHasher empty;
     empty.begin();

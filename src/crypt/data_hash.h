@@ -21,7 +21,8 @@ struct HashValue {
   uint8_t digest[Blake2spHasher::kDigestSize];    // for HashBlake2sp
 };
 
-// Sets the type and the checksum of empty input (only the type for HashNone).
+// Sets the type and the checksum of empty input; the fields of other types
+// become zero.
 void resetHashValue(HashValue& value, HashType type);
 // True when either side has no checksum; otherwise the types and their
 // values must be equal.
