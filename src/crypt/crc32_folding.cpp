@@ -23,7 +23,7 @@
 namespace {
 
 constexpr uint32_t kPolynomial = 0xEDB88320;
-// Below this the table method alone is as quick as setting up the lanes.
+// The four lanes start from 64 bytes; shorter data goes to the table method.
 constexpr size_t kFoldingMinimum = 64;
 
 // x^n mod P in the reflected form, bit i holding the coefficient of
