@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "environment.h"
+#include "file_times.h"
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
@@ -65,8 +66,7 @@ TEST_F(CreateArchive, AttributesFollowTheHostSystem) {
 
 TEST_F(CreateArchive, StoresTheChosenTimesAsWindowsTimes) {
   scratch.write("tree/file", "x");
-  const auto when = std::chrono::sys_seconds(std::chrono::seconds(1000000000)) + std::chrono::nanoseconds(123456700);
-  fs::last_write_time(scratch.path("tree/file"), fs::file_time_type::clock::from_sys(when));
+  setModifiedTime(scratch.path("tree/file"), 1000000000, 123456700);
   const uint64_t expected = windowsTicks(1000000000, 123456700);
 
   const CheckedArchive modifiedOnly = checkArchive(pack("m.vek", {scratch.text("tree")}));

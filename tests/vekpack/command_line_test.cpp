@@ -1,0 +1,101 @@
+#include "command_line.h"
+
+#include <gmock/gmock.h>
+
+#include "pack_error.h"
+#include "pack_run.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+Command parse(std::vector<std::string> arguments) { return parseCommandLine(arguments); }
+
+TEST(CommandLine, ReadsEveryOptionOfCreate) {
+  const PackOptions options =
+      parse({"create", "-m0", "--solid", "--dict=1G", "--hash", "blake2sp", "--times", "mca", "--host", "unix",
+             "--comment", "c.txt", "out.exe", "--sfx", "mod.exe", "--locale=zh.txt", "--exclude", "*.log",
+             "--exclude=tmp", "--dedup", "--owner", "-q", "--add-stream", "dir/a.txt:Zone.Identifier=C:\\s=1.bin",
+             "--add-acl", "a=b=c", "in1", "--", "-in2"})
+          .options;
+  EXPECT_EQ(options.archive, "out.exe");
+  EXPECT_THAT(options.inputs, ElementsAre("in1", "-in2"));
+  EXPECT_EQ(options.method, 0u);
+  EXPECT_TRUE(options.solid);
+  EXPECT_EQ(options.dictionarySize, 1u << 30);
+  EXPECT_EQ(options.checksum, ChecksumKind::Blake2sp);
+  EXPECT_TRUE(options.storeModified && options.storeCreated && options.storeAccessed);
+  EXPECT_EQ(options.host, HostUnix);
+  EXPECT_EQ(options.commentFile, "c.txt");
+  EXPECT_EQ(options.sfxModule, "mod.exe");
+  EXPECT_EQ(options.localeFile, "zh.txt");
+  EXPECT_THAT(options.excludes, ElementsAre("*.log", "tmp"));
+  EXPECT_TRUE(options.dedup && options.owner && options.quiet);
+  ASSERT_EQ(options.streams.size(), 1u);
+  // The source is everything after the first `=`; the stream name follows
+  // the last `:` before it.
+  EXPECT_EQ(options.streams[0].entry, "dir/a.txt");
+  EXPECT_EQ(options.streams[0].name, "Zone.Identifier");
+  EXPECT_EQ(options.streams[0].source, "C:\\s=1.bin");
+  ASSERT_EQ(options.acls.size(), 1u);
+  EXPECT_EQ(options.acls[0].entry, "a");
+  EXPECT_EQ(options.acls[0].source, "b=c");
+}
+
+TEST(CommandLine, DefaultsStoreWithCrc32AndModificationTimes) {
+  const PackOptions options = parse({"create", "a.vek", "dir"}).options;
+  EXPECT_EQ(options.method, 0u);
+  EXPECT_EQ(options.dictionarySize, 4u << 20);
+  EXPECT_EQ(options.checksum, ChecksumKind::Crc32);
+  EXPECT_TRUE(options.storeModified);
+  EXPECT_FALSE(options.storeCreated || options.storeAccessed);
+  EXPECT_EQ(options.host, HostWindows);
+}
+
+TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{}, "no command"},
+      {{"extract", "a.vek"}, "unknown command"},
+      {{"create", "a.vek"}, "at least one path"},
+      {{"create", "-m", "3", "a.vek", "d"}, "not available yet"},
+      {{"create", "--method=5", "a.vek", "d"}, "not available yet"},
+      {{"create", "-m6", "a.vek", "d"}, "unknown method"},
+      {{"create", "-m", "x", "a.vek", "d"}, "needs a number"},
+      {{"create", "--dict", "3M", "a.vek", "d"}, "power of two"},
+      {{"create", "--dict", "64K", "a.vek", "d"}, "power of two"},
+      {{"create", "--dict", "2G", "a.vek", "d"}, "power of two"},
+      {{"create", "--hash", "md5", "a.vek", "d"}, "crc32 or blake2sp"},
+      {{"create", "--times", "mm", "a.vek", "d"}, "once each"},
+      {{"create", "--times", "x", "a.vek", "d"}, "once each"},
+      {{"create", "--host", "beos", "a.vek", "d"}, "windows or unix"},
+      {{"create", "--locale", "zh.txt", "a.vek", "d"}, "--locale needs --sfx"},
+      {{"create", "--add-stream", "a.txt=src", "a.vek", "d"}, "ENTRY:NAME=SRC"},
+      {{"create", "--add-stream", "a.txt:=src", "a.vek", "d"}, "ENTRY:NAME=SRC"},
+      {{"create", "--add-acl", "a.txt", "a.vek", "d"}, "ENTRY=SRC"},
+      {{"create", "--solid=yes", "a.vek", "d"}, "takes no value"},
+      {{"create", "--frobnicate", "a.vek", "d"}, "unknown option"},
+      {{"create", "-x", "a.vek", "d"}, "unknown option"},
+      {{"create", "a.vek", "d", "--sfx"}, "needs a value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse(c.arguments);
+      ADD_FAILURE() << "accepted: " << c.reason;
+    } catch (const UsageError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+    }
+  }
+}
+
+TEST(CommandLine, UsageErrorsAndFailuresHaveTheirOwnExitCodes) {
+  EXPECT_EQ(runVekpack({"--help"}), PackExitSuccess);
+  EXPECT_EQ(runVekpack({"create", "-m", "1", "a.vek", "d"}), PackExitUsage);
+  EXPECT_EQ(runVekpack({"create", "-q", "a.vek", "no such input, surely"}), PackExitFailure);
+}
+
+}  // namespace
