@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "crypt/blake2sp.h"
 #include "crypt/crc32.h"
 
 namespace {
@@ -187,6 +188,14 @@ void checkData(const std::string& file, CheckedEntry& entry, FieldReader& reader
   }
   if (entry.dataSize != entry.unpackedSize) reader.note("stored data size differs from the unpacked size");
   if (entry.hasCrc && crcOf(file, entry.dataOffset, entry.dataSize) != entry.crc) reader.note("data CRC32 mismatch");
+  if (entry.hasBlake2sp) {
+    Blake2spHasher hasher;
+    hasher.begin();
+    hasher.absorb(file.data() + entry.dataOffset, entry.dataSize);
+    std::array<uint8_t, 32> digest;
+    hasher.finish(digest.data());
+    if (digest != entry.blake2sp) reader.note("data BLAKE2sp mismatch");
+  }
 }
 
 void readEntryFields(FieldReader& reader, CheckedEntry& entry) {

@@ -43,6 +43,20 @@ TEST_F(CreateArchive, StoresATreeThatReadsBackEntryForEntry) {
   }
 }
 
+TEST_F(CreateArchive, Blake2spReplacesTheCrc32) {
+  makeTree();
+  scratch.write("comment.txt", "comment");
+  const CheckedArchive archive =
+      checkArchive(pack("a.vek", {"--hash", "blake2sp", "--comment", scratch.text("comment.txt"), scratch.text("tree")}));
+  EXPECT_THAT(archive.problems, ElementsAre());
+  EXPECT_THAT(compareWithSnapshot(archive, snapshotTree(scratch.path("tree"))), ElementsAre());
+  for (const CheckedEntry& entry : archive.entries) {
+    const bool carriesData = entry.type == 3 || !entry.directory;
+    EXPECT_FALSE(entry.hasCrc) << entry.name;
+    EXPECT_EQ(entry.hasBlake2sp, carriesData) << entry.name;
+  }
+}
+
 TEST_F(CreateArchive, AttributesFollowTheHostSystem) {
   scratch.write("tree/file", "x");
   scratch.write("tree/locked", "x");

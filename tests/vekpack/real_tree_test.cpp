@@ -40,11 +40,14 @@ TEST_F(RealTree, EveryEntryMatchesItsFileAndRebuildsByteForByte) {
   const TreeSnapshot snapshot = snapshotTree(root);
   ASSERT_GE(snapshot.size(), 100u);
   setEnvironment("SOURCE_DATE_EPOCH", "1600000000");
-  const std::string first = pack("first.vek", {"--times", "mc", utf8Of(root)});
-  const CheckedArchive archive = checkArchive(first);
-  EXPECT_THAT(archive.problems, ElementsAre());
-  EXPECT_THAT(compareWithSnapshot(archive, snapshot), ElementsAre());
-  EXPECT_EQ(pack("second.vek", {"--times", "mc", utf8Of(root)}), first);
+  for (const char* hash : {"crc32", "blake2sp"}) {
+    const std::vector<std::string> arguments = {"--hash", hash, "--times", "mc", utf8Of(root)};
+    const std::string first = pack("first.vek", arguments);
+    const CheckedArchive archive = checkArchive(first);
+    EXPECT_THAT(archive.problems, ElementsAre()) << hash;
+    EXPECT_THAT(compareWithSnapshot(archive, snapshot), ElementsAre()) << hash;
+    EXPECT_EQ(pack("second.vek", arguments), first) << hash;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "crypt/blake2sp.h"
 #include "crypt/crc32.h"
 #include "scratch_folder.h"
 
@@ -20,6 +21,10 @@ TreeSnapshot snapshotTree(const fs::path& root) {
       const std::string contents = readFile(entry.path());
       item.size = contents.size();
       item.crc = ~crc32Update(0xFFFFFFFF, contents.data(), contents.size());
+      Blake2spHasher hasher;
+      hasher.begin();
+      hasher.absorb(contents.data(), contents.size());
+      hasher.finish(item.blake2sp.data());
     }
     const std::u8string name = entry.path().lexically_relative(root).generic_u8string();
     snapshot[std::string(name.begin(), name.end())] = item;

@@ -1,5 +1,6 @@
 #include "archive_writer.h"
 
+#include "base/thread_pool.h"
 #include "base/utf8.h"
 #include "content_hash.h"
 #include "header_frame.h"
@@ -27,7 +28,12 @@ void checkLinkTarget(const PackItem& item) {
 
 ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
                              ProgressLine& progress)
-    : out_(out), options_(options), packingTime_(packingTime), progress_(progress), buffer_(kCopyBlock) {}
+    : out_(out),
+      options_(options),
+      packingTime_(packingTime),
+      progress_(progress),
+      hashThreads_(defaultThreadCount()),
+      buffer_(kCopyBlock) {}
 
 void ArchiveWriter::begin() {
   out_.append(kArchiveSignature, kSignatureSize);
@@ -134,13 +140,13 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
   append(draft);
 
   InputFile input(source);
-  ContentHash hash(options_.checksum);
+  hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   uint64_t left = size;
   while (left > 0) {
     const size_t want = left < buffer_.size() ? static_cast<size_t>(left) : buffer_.size();
     const size_t got = input.read(buffer_.data(), want);
     if (got == 0) break;
-    hash.update(buffer_.data(), got);
+    hash_.update(buffer_.data(), got);
     out_.append(buffer_.data(), got);
     left -= got;
     progress_.addBytes(got);
@@ -150,15 +156,15 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
   char probe;
   if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
 
-  header.checksum = hash.result();
+  header.checksum = checksumOf(hash_.result());
   const std::vector<uint8_t> complete = buildEntryHeader(header);
   out_.writeAt(headerOffset, complete.data(), complete.size());
 }
 
 void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes) {
-  ContentHash hash(options_.checksum);
-  hash.update(bytes.data(), bytes.size());
-  header.checksum = hash.result();
+  hash_.init(hashTypeOf(options_.checksum), hashThreads_);
+  hash_.update(bytes.data(), bytes.size());
+  header.checksum = checksumOf(hash_.result());
   header.dataArea = true;
   header.dataSize = bytes.size();
   header.unpackedSize = bytes.size();

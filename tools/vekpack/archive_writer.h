@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "crypt/data_hash.h"
 #include "entry_header.h"
 #include "link_plan.h"
 #include "output_file.h"
@@ -45,6 +46,9 @@ class ArchiveWriter {
   const PackOptions& options_;
   uint64_t packingTime_;
   ProgressLine& progress_;
+  // One hash for the whole run, so that its thread pool is made only once.
+  DataHash hash_;
+  uint32_t hashThreads_;
   std::vector<char> buffer_;
   std::map<std::pair<uint64_t, uint64_t>, std::pair<std::string, std::string>> ownerNames_;
 };

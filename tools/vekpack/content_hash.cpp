@@ -1,19 +1,26 @@
 #include "content_hash.h"
 
-#include "crypt/crc32.h"
-#include "pack_error.h"
+#include <cstring>
 
-ContentHash::ContentHash(ChecksumKind kind) : kind_(kind) {
-  if (kind == ChecksumKind::Blake2sp) throw PackError("--hash blake2sp is not available yet");
+HashType hashTypeOf(ChecksumKind kind) {
+  switch (kind) {
+    case ChecksumKind::Crc32:
+      return HashCrc32;
+    case ChecksumKind::Blake2sp:
+      return HashBlake2sp;
+    default:
+      return HashNone;
+  }
 }
 
-void ContentHash::update(const void* data, size_t length) {
-  if (kind_ == ChecksumKind::Crc32) crc_ = crc32Update(crc_, data, length);
-}
-
-Checksum ContentHash::result() const {
+Checksum checksumOf(const HashValue& value) {
   Checksum checksum;
-  checksum.kind = kind_;
-  if (kind_ == ChecksumKind::Crc32) checksum.crc32 = ~crc_;
+  if (value.type == HashCrc32) {
+    checksum.kind = ChecksumKind::Crc32;
+    checksum.crc32 = value.crc32;
+  } else if (value.type == HashBlake2sp) {
+    checksum.kind = ChecksumKind::Blake2sp;
+    std::memcpy(checksum.digest, value.digest, sizeof checksum.digest);
+  }
   return checksum;
 }

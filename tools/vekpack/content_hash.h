@@ -1,17 +1,8 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
-
+#include "crypt/data_hash.h"
 #include "entry_header.h"
 
-// The checksum of one entry's data, of the kind the archive stores.
-class ContentHash {
- public:
-  explicit ContentHash(ChecksumKind kind);
-  void update(const void* data, size_t length);
-  Checksum result() const;
-
- private:
-  ChecksumKind kind_;
-  uint32_t crc_ = 0xFFFFFFFF;
-};
+// Between the archive's checksum kinds and the module's DataHash, which
+// computes them.
+HashType hashTypeOf(ChecksumKind kind);
+Checksum checksumOf(const HashValue& value);
