@@ -1,0 +1,170 @@
+#include "extract/disk_file.h"
+
+#include "base/error_state.h"
+#include "base/wide_text.h"
+#include "extract/file_system.h"
+
+namespace {
+
+// Character devices and pipes may refuse large reads as a whole.
+constexpr size_t kDeviceReadLimit = 20000;
+// A read that runs into a range another process has locked fails as a
+// whole; a smaller one may still get the bytes before it.
+constexpr size_t kLockedReadLimit = 32768;
+
+// The name is kept for messages and for deletion; a name cut to fit the
+// buffer would make closeAndDelete remove another file, so it is refused.
+bool fitsNameBuffer(const char16_t* name) { return wideLength(name) < kPathSize; }
+
+}  // namespace
+
+DiskFile::~DiskFile() {
+  if (!isOpen()) return;
+  // No raise from a destructor, which often runs while a raised error
+  // unwinds: a failed close is dropped here.
+  nativeClose(handle_);
+  handle_ = kNoHandle;
+  if (createdHere_) deleteFile(name_);
+}
+
+bool DiskFile::open(const char16_t* name, uint32_t flags) {
+  close();
+  lastError_ = DiskFileOk;
+  if (!fitsNameBuffer(name)) return false;
+  FileAccess access;
+  access.read = (flags & kOpenReadWrite) != 0 || (flags & kOpenWriteOnly) == 0;
+  access.write = (flags & (kOpenReadWrite | kOpenWriteOnly)) != 0;
+  access.shareRead = (flags & kOpenExclusive) == 0;
+  access.shareWrite = (flags & kOpenShareWrite) != 0 || shareForWriting_;
+  const NativeHandle handle = nativeOpen(name, access);
+  if (handle == kNoHandle) {
+    if (lastFileFailure() == FileNotFound) lastError_ = DiskFileNotFound;
+    return false;
+  }
+  take(handle, name);
+  createdHere_ = false;
+  createFlags_ = kNotCreated;
+  return true;
+}
+
+bool DiskFile::openWithReport(const char16_t* name) {
+  if (open(name)) return true;
+  reportOpenError(nullptr, name);
+  return false;
+}
+
+bool DiskFile::create(const char16_t* name, uint32_t flags) {
+  close();
+  if (!fitsNameBuffer(name)) return false;
+  FileAccess access;
+  access.read = (flags & kCreateWriteOnly) == 0;
+  access.write = true;
+  access.shareRead = (flags & kCreateShareRead) != 0 || shareForWriting_;
+  access.shareWrite = false;
+  const NativeHandle handle = nativeCreate(name, access);
+  if (handle == kNoHandle) return false;
+  take(handle, name);
+  createdHere_ = true;
+  createFlags_ = flags;
+  return true;
+}
+
+bool DiskFile::createWithReport(const char16_t* name, uint32_t flags) {
+  if (create(name, flags)) return true;
+  reportCreateError(nullptr, name);
+  return false;
+}
+
+void DiskFile::take(NativeHandle handle, const char16_t* name) {
+  handle_ = handle;
+  written_ = false;
+  copyBounded(name_, name, kPathSize);
+}
+
+bool DiskFile::close() {
+  if (!isOpen()) return true;
+  const bool closed = nativeClose(handle_);
+  handle_ = kNoHandle;
+  if (!closed && reportErrors_) failCloseError(name_);
+  return closed;
+}
+
+bool DiskFile::closeAndDelete() {
+  close();
+  return deleteFile(name_);
+}
+
+int64_t DiskFile::read(void* buffer, size_t count) {
+  for (;;) {
+    const int64_t got = rawRead(buffer, count);
+    if (got != -1) return got;
+    lastError_ = DiskFileReadFailed;
+    if (!reportErrors_) return -1;
+    if (!askRetryRead(name_)) failReadError(name_);
+  }
+}
+
+int64_t DiskFile::rawRead(void* buffer, size_t count) {
+  const int64_t got = nativeRead(handle_, buffer, count);
+  if (got != -1) return got;
+  const FileFailure cause = lastFileFailure();
+  if (count > kDeviceReadLimit && nativeIsCharOrPipe(handle_)) {
+    return nativeRead(handle_, buffer, kDeviceReadLimit);
+  }
+  if (count > kLockedReadLimit && cause == FileLockViolation) {
+    return nativeRead(handle_, buffer, kLockedReadLimit);
+  }
+  return -1;
+}
+
+bool DiskFile::write(const void* buffer, size_t count) {
+  if (count == 0) return true;
+  written_ = true;
+  for (;;) {
+    size_t done = 0;
+    if (nativeWrite(handle_, buffer, count, &done)) return true;
+    if (!reportErrors_) return false;
+    if (!askRetryWrite(name_)) failWriteError(nullptr, name_);
+    // The retry writes the whole block again, over what the failed call wrote.
+    if (done > 0 && done < count) seek(-static_cast<int64_t>(done), SeekCurrent);
+  }
+}
+
+bool DiskFile::trySeek(int64_t offset, SeekOrigin origin) {
+  if (!isOpen()) return true;
+  return nativeSeek(handle_, offset, origin) != -1;
+}
+
+void DiskFile::seek(int64_t offset, SeekOrigin origin) {
+  if (!trySeek(offset, origin) && reportErrors_) failSeekError(name_);
+}
+
+int64_t DiskFile::tell() {
+  const int64_t position = isOpen() ? nativeSeek(handle_, 0, SeekCurrent) : -1;
+  if (position == -1 && reportErrors_) failSeekError(name_);
+  return position;
+}
+
+int64_t DiskFile::length() {
+  const int64_t position = tell();
+  seek(0, SeekEnd);
+  const int64_t end = tell();
+  seek(position, SeekBegin);
+  return end;
+}
+
+void DiskFile::truncateAndRewind(int64_t size) {
+  if (!isOpen() || !trySeek(size, SeekBegin)) return;
+  nativeTruncate(handle_);
+  seek(0, SeekBegin);
+}
+
+bool DiskFile::isCharOrPipe() { return isOpen() && nativeIsCharOrPipe(handle_); }
+
+void DiskFile::setTimes(TimeStamp mtime, TimeStamp ctime, TimeStamp atime) {
+  if (!isOpen()) return;
+  // Data still in the system's buffers could be written after the times are
+  // set and stamp a new modification time over them.
+  if (createFlags_ != kNotCreated && (createFlags_ & kCreateWriteOnly) == 0) nativeFlush(handle_);
+  nativeSetTimes(handle_, mtime, ctime, atime);
+}
