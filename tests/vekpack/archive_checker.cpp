@@ -121,13 +121,22 @@ void readExtraRecord(uint64_t type, FieldReader& record, CheckedEntry& entry) {
     case 3: {
       const uint64_t flags = record.varint("time flags");
       if (flags & ~uint64_t{0x0F}) record.note("unknown time flags");
-      const size_t width = (flags & 1) ? 4 : 8;
+      entry.timesAreUnix = flags & 1;
+      const size_t width = entry.timesAreUnix ? 4 : 8;
       if (flags & 2) entry.modified = record.little(width, "modification time");
       if (flags & 4) entry.created = record.little(width, "creation time");
       if (flags & 8) entry.accessed = record.little(width, "access time");
       if ((flags & 0x0E) == 0) record.note("a time record without times");
+      // Readers pass over a record of fewer than 9 data bytes.
+      if ((flags & 0x0E) == 0x02 || (flags & 0x0E) == 0x04 || (flags & 0x0E) == 0x08) {
+        if (entry.timesAreUnix) record.note("a Unix time record with a single time");
+      }
       break;
     }
+    case 4:
+      record.varint("version flags");
+      entry.version = record.varint("version");
+      break;
     case 5:
       entry.hasRedirection = true;
       entry.redirectionType = record.varint("redirection type");
@@ -204,7 +213,8 @@ void readEntryFields(FieldReader& reader, CheckedEntry& entry) {
   entry.directory = entry.fileFlags & 1;
   entry.unpackedSize = reader.varint("unpacked size");
   entry.attributes = reader.varint("attributes");
-  if (entry.fileFlags & 2) entry.modified = reader.little(4, "Unix time");
+  entry.hasUnixModified = entry.fileFlags & 2;
+  if (entry.hasUnixModified) entry.unixModified = static_cast<uint32_t>(reader.little(4, "Unix time"));
   entry.hasCrc = entry.fileFlags & 4;
   if (entry.hasCrc) entry.crc = static_cast<uint32_t>(reader.little(4, "CRC32"));
   entry.compression = reader.varint("compression information");

@@ -28,9 +28,13 @@ struct CheckedEntry {
   uint32_t crc = 0;
   bool hasBlake2sp = false;
   std::array<uint8_t, 32> blake2sp{};
-  uint64_t modified = 0;  // Windows times; 0 when absent
+  bool hasUnixModified = false;  // the header's own 32-bit field
+  uint32_t unixModified = 0;
+  bool timesAreUnix = false;  // the time record's values are Unix seconds
+  uint64_t modified = 0;      // from the time record; 0 when absent
   uint64_t created = 0;
   uint64_t accessed = 0;
+  uint64_t version = 0;
   bool hasRedirection = false;
   uint64_t redirectionType = 0;
   uint64_t redirectionFlags = 0;

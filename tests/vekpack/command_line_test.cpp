@@ -17,7 +17,7 @@ TEST(CommandLine, ReadsEveryOptionOfCreate) {
       parse({"create", "-m0", "--solid", "--dict=1G", "--hash", "blake2sp", "--times", "mca", "--host", "unix",
              "--comment", "c.txt", "out.exe", "--sfx", "mod.exe", "--locale=zh.txt", "--exclude", "*.log",
              "--exclude=tmp", "--dedup", "--owner", "-q", "--add-stream", "dir/a.txt:Zone.Identifier=C:\\s=1.bin",
-             "--add-acl", "a=b=c", "in1", "--", "-in2"})
+             "--add-acl", "a=b=c", "--unix-times", "--file-version", "x=y.txt=7", "in1", "--", "-in2"})
           .options;
   EXPECT_EQ(options.archive, "out.exe");
   EXPECT_THAT(options.inputs, ElementsAre("in1", "-in2"));
@@ -41,6 +41,10 @@ TEST(CommandLine, ReadsEveryOptionOfCreate) {
   ASSERT_EQ(options.acls.size(), 1u);
   EXPECT_EQ(options.acls[0].entry, "a");
   EXPECT_EQ(options.acls[0].source, "b=c");
+  EXPECT_TRUE(options.unixTimes);
+  ASSERT_EQ(options.versions.size(), 1u);
+  EXPECT_EQ(options.versions[0].entry, "x=y.txt");
+  EXPECT_EQ(options.versions[0].number, 7u);
 }
 
 TEST(CommandLine, DefaultsStoreWithCrc32AndModificationTimes) {
@@ -81,6 +85,9 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--frobnicate", "a.vek", "d"}, "unknown option"},
       {{"create", "-x", "a.vek", "d"}, "unknown option"},
       {{"create", "a.vek", "d", "--sfx"}, "needs a value"},
+      {{"create", "--unix-times", "--times", "ca", "a.vek", "d"}, "needs m in --times"},
+      {{"create", "--file-version", "a.txt=0", "a.vek", "d"}, "above 0"},
+      {{"create", "--file-version", "a.txt", "a.vek", "d"}, "ENTRY=N"},
   };
   for (const Case& c : cases) {
     try {

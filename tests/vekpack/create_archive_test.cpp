@@ -96,6 +96,44 @@ TEST_F(CreateArchive, StoresTheChosenTimesAsWindowsTimes) {
   EXPECT_NE(findEntry(all, "file")->accessed, 0u);
 }
 
+TEST_F(CreateArchive, UnixTimesGoToTheHeaderAndARecordOfAtLeastTwoTimes) {
+  scratch.write("tree/file", "x");
+  scratch.write("tree/old", "x");
+  setModifiedTime(scratch.path("tree/file"), 1000000000, 123456700);
+  // Before 1970: no Unix time of 32 bits holds it.
+  setModifiedTime(scratch.path("tree/old"), -1000, 0);
+
+  const CheckedArchive modifiedOnly = checkArchive(pack("m.vek", {"--unix-times", scratch.text("tree")}));
+  ASSERT_THAT(modifiedOnly.problems, ElementsAre());
+  const CheckedEntry* file = findEntry(modifiedOnly, "file");
+  EXPECT_TRUE(file->hasUnixModified);
+  EXPECT_EQ(file->unixModified, 1000000000u);
+  EXPECT_EQ(file->modified, 0u);  // no time record
+  const CheckedEntry* old = findEntry(modifiedOnly, "old");
+  EXPECT_FALSE(old->hasUnixModified);
+  EXPECT_FALSE(old->timesAreUnix);
+  EXPECT_EQ(old->modified, windowsTicks(-1000));
+
+  const CheckedArchive all = checkArchive(pack("mca.vek", {"--unix-times", "--times=mca", scratch.text("tree")}));
+  ASSERT_THAT(all.problems, ElementsAre());
+  file = findEntry(all, "file");
+  EXPECT_EQ(file->unixModified, 1000000000u);
+  EXPECT_TRUE(file->timesAreUnix);
+  EXPECT_EQ(file->modified, 1000000000u);
+  EXPECT_NE(file->accessed, 0u);
+}
+
+TEST_F(CreateArchive, FileVersionsGoToTheNamedEntryOnly) {
+  scratch.write("tree/a.txt", "a");
+  scratch.write("tree/b.txt", "b");
+  const CheckedArchive archive = checkArchive(pack("a.vek", {"--file-version", "a.txt=3", scratch.text("tree")}));
+  ASSERT_THAT(archive.problems, ElementsAre());
+  EXPECT_EQ(findEntry(archive, "a.txt")->version, 3u);
+  EXPECT_EQ(findEntry(archive, "b.txt")->version, 0u);
+  EXPECT_THAT(packFailure({scratch.text("b.vek"), "--file-version", "c.txt=1", scratch.text("tree")}),
+              HasSubstr("nothing is stored as 'c.txt'"));
+}
+
 TEST_F(CreateArchive, FileInputsAreStoredUnderTheirOwnNames) {
   scratch.write("one/report.txt", "1");
   scratch.write("two/deep/notes.txt", "2");

@@ -29,6 +29,7 @@ enum ArchiveFlag : uint32_t {
 
 enum FileFlag : uint32_t {
   FileDirectory = 0x01,
+  FileUnixModified = 0x02,
   FileCrc32 = 0x04,
 };
 
@@ -40,6 +41,7 @@ enum HostOs : uint8_t {
 enum ExtraRecordType : uint8_t {
   ExtraHash = 2,
   ExtraTime = 3,
+  ExtraVersion = 4,
   ExtraRedirection = 5,
   ExtraOwner = 6,
   ExtraServiceData = 7,
@@ -49,6 +51,7 @@ enum ExtraRecordType : uint8_t {
 inline constexpr uint8_t kHashRecordBlake2sp = 0;
 
 enum TimeFlag : uint32_t {
+  TimeUnixSeconds = 0x01,
   TimeModified = 0x02,
   TimeCreated = 0x04,
   TimeAccessed = 0x08,

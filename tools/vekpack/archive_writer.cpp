@@ -109,6 +109,10 @@ EntryHeader ArchiveWriter::itemHeader(const PackItem& item) const {
   if (options_.storeModified) header.times.modified = item.node.times.modified;
   if (options_.storeCreated) header.times.created = item.node.times.created;
   if (options_.storeAccessed) header.times.accessed = item.node.times.accessed;
+  header.unixTimes = options_.unixTimes;
+  for (const VersionRequest& version : options_.versions) {
+    if (version.entry == item.name) header.version = version.number;
+  }
   return header;
 }
 

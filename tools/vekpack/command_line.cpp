@@ -24,6 +24,8 @@ const char kUsageText[] =
     "      --owner             store user and group of each entry\n"
     "      --add-stream ENTRY:NAME=SRC  attach SRC as stream NAME of ENTRY\n"
     "      --add-acl ENTRY=SRC attach SRC as the security descriptor of ENTRY\n"
+    "      --file-version ENTRY=N  give ENTRY the file version number N\n"
+    "      --unix-times        store times as 32-bit Unix seconds (needs m in --times)\n"
     "  -q, --quiet             no progress line\n";
 
 namespace {
@@ -101,6 +103,14 @@ StreamRequest parseStream(const std::string& text) {
   return {text.substr(0, colon), text.substr(colon + 1, equals - colon - 1), text.substr(equals + 1)};
 }
 
+VersionRequest parseVersion(const std::string& text) {
+  const size_t equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0) fail("--file-version takes ENTRY=N, not '" + text + "'");
+  const uint64_t number = parseUnsigned(text.substr(equals + 1), "--file-version");
+  if (number == 0) fail("--file-version needs a number above 0");
+  return {text.substr(0, equals), number};
+}
+
 AclRequest parseAcl(const std::string& text) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
@@ -114,6 +124,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "quiet") options.quiet = true;
   else if (name == "dedup") options.dedup = true;
   else if (name == "owner") options.owner = true;
+  else if (name == "unix-times") options.unixTimes = true;
   else return false;
   return true;
 }
@@ -130,13 +141,14 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
   else if (name == "exclude") options.excludes.push_back(value);
   else if (name == "add-stream") options.streams.push_back(parseStream(value));
   else if (name == "add-acl") options.acls.push_back(parseAcl(value));
+  else if (name == "file-version") options.versions.push_back(parseVersion(value));
   else return false;
   return true;
 }
 
 bool takesValue(const std::string& name) {
   static const char* const kValued[] = {"method", "dict", "hash", "times", "host", "comment",
-                                        "sfx", "locale", "exclude", "add-stream", "add-acl"};
+                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version"};
   for (const char* valued : kValued) {
     if (name == valued) return true;
   }
@@ -192,6 +204,9 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   options.archive = positional[0];
   options.inputs.assign(positional.begin() + 1, positional.end());
   if (!options.localeFile.empty() && options.sfxModule.empty()) fail("--locale needs --sfx");
+  // Readers pass over a time record that holds one Unix time alone; the
+  // modification time goes into the header and keeps the record larger.
+  if (options.unixTimes && !options.storeModified) fail("--unix-times needs m in --times");
   return options;
 }
 

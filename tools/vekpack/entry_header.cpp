@@ -4,6 +4,31 @@
 
 namespace {
 
+constexpr uint64_t kTicksPerSecond = 10000000;
+constexpr uint64_t kUnixEpochTicks = 11644473600ULL * kTicksPerSecond;
+
+// Unix seconds of a Windows time, when they fit 32 bits.
+bool toUnixSeconds(uint64_t ticks, uint32_t& seconds) {
+  if (ticks < kUnixEpochTicks || (ticks - kUnixEpochTicks) / kTicksPerSecond > UINT32_MAX) return false;
+  seconds = static_cast<uint32_t>((ticks - kUnixEpochTicks) / kTicksPerSecond);
+  return true;
+}
+
+bool storeUnixTimes(const EntryHeader& entry) {
+  if (!entry.unixTimes) return false;
+  uint32_t seconds;
+  for (uint64_t ticks : {entry.times.modified, entry.times.created, entry.times.accessed}) {
+    if (ticks != 0 && !toUnixSeconds(ticks, seconds)) return false;
+  }
+  return true;
+}
+
+uint32_t unixSeconds(uint64_t ticks) {
+  uint32_t seconds = 0;
+  toUnixSeconds(ticks, seconds);
+  return seconds;
+}
+
 void appendHashRecord(FieldBuffer& extra, const Checksum& checksum) {
   if (checksum.kind != ChecksumKind::Blake2sp) return;
   FieldBuffer record;
@@ -12,18 +37,35 @@ void appendHashRecord(FieldBuffer& extra, const Checksum& checksum) {
   appendExtraRecord(extra, ExtraHash, record);
 }
 
-void appendTimeRecord(FieldBuffer& extra, const EntryTimes& times) {
-  uint32_t flags = 0;
+void appendTimeRecord(FieldBuffer& extra, const EntryTimes& times, bool unix) {
+  // With Unix times the header holds the modification time; a record is
+  // needed only for the others, and it repeats the modification time: readers
+  // pass over a record that holds a single Unix time.
+  if (unix && times.created == 0 && times.accessed == 0) return;
+  uint32_t flags = unix ? uint32_t{TimeUnixSeconds} : 0u;
   if (times.modified != 0) flags |= TimeModified;
   if (times.created != 0) flags |= TimeCreated;
   if (times.accessed != 0) flags |= TimeAccessed;
-  if (flags == 0) return;
+  if ((flags & ~uint32_t{TimeUnixSeconds}) == 0) return;
   FieldBuffer record;
-  record.varint(flags);  // without the Unix-seconds flag: 64-bit Windows times
-  if (times.modified != 0) record.u64(times.modified);
-  if (times.created != 0) record.u64(times.created);
-  if (times.accessed != 0) record.u64(times.accessed);
+  record.varint(flags);
+  for (uint64_t ticks : {times.modified, times.created, times.accessed}) {
+    if (ticks == 0) continue;
+    if (unix) {
+      record.u32(unixSeconds(ticks));
+    } else {
+      record.u64(ticks);
+    }
+  }
   appendExtraRecord(extra, ExtraTime, record);
+}
+
+void appendVersionRecord(FieldBuffer& extra, uint64_t version) {
+  if (version == 0) return;
+  FieldBuffer record;
+  record.varint(0);  // no flags
+  record.varint(version);
+  appendExtraRecord(extra, ExtraVersion, record);
 }
 
 void appendRedirectionRecord(FieldBuffer& extra, const EntryHeader& entry) {
@@ -64,14 +106,17 @@ void appendServiceDataRecord(FieldBuffer& extra, const std::string& data) {
 }  // namespace
 
 std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
+  const bool unixTimes = storeUnixTimes(entry);
   uint32_t fileFlags = 0;
   if (entry.directory) fileFlags |= FileDirectory;
+  if (unixTimes && entry.times.modified != 0) fileFlags |= FileUnixModified;
   if (entry.checksum.kind == ChecksumKind::Crc32) fileFlags |= FileCrc32;
 
   FieldBuffer fields;
   fields.varint(fileFlags);
   fields.varint(entry.unpackedSize);
   fields.varint(entry.attributes);
+  if (fileFlags & FileUnixModified) fields.u32(unixSeconds(entry.times.modified));
   if (fileFlags & FileCrc32) fields.u32(entry.checksum.crc32);
   // Algorithm version 0, not solid, method 0 (stored), dictionary exponent
   // 0: stored data needs no window.
@@ -82,7 +127,8 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
 
   FieldBuffer extra;
   appendHashRecord(extra, entry.checksum);
-  appendTimeRecord(extra, entry.times);
+  appendTimeRecord(extra, entry.times, unixTimes);
+  appendVersionRecord(extra, entry.version);
   appendRedirectionRecord(extra, entry);
   appendOwnerRecord(extra, entry.owner);
   appendServiceDataRecord(extra, entry.serviceData);

@@ -40,6 +40,10 @@ struct EntryHeader {
   HostOs host = HostWindows;
   Checksum checksum;
   EntryTimes times;
+  // Times as 32-bit Unix seconds: the modification time in the header's own
+  // field, the others in the time record. Used only when every time fits.
+  bool unixTimes = false;
+  uint64_t version = 0;  // a file version number; 0 writes none
   RedirectionType redirection = RedirNone;
   bool redirectionToFolder = false;
   std::string redirectionTarget;  // UTF-8

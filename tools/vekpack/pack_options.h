@@ -20,6 +20,13 @@ struct AclRequest {
   std::string source;
 };
 
+// A file version number for an entry (a test aid: readers append it to the
+// name).
+struct VersionRequest {
+  std::string entry;
+  uint64_t number = 0;
+};
+
 // Everything `vekpack create` was asked to do.
 struct PackOptions {
   std::string archive;
@@ -31,6 +38,7 @@ struct PackOptions {
   bool storeModified = true;
   bool storeCreated = false;
   bool storeAccessed = false;
+  bool unixTimes = false;
   std::string commentFile;
   std::string sfxModule;
   std::string localeFile;
@@ -41,4 +49,5 @@ struct PackOptions {
   bool owner = false;
   std::vector<StreamRequest> streams;
   std::vector<AclRequest> acls;
+  std::vector<VersionRequest> versions;
 };

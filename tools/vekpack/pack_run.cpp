@@ -51,6 +51,11 @@ void checkAttachments(const PackOptions& options, const std::vector<PackItem>& i
   for (const AclRequest& acl : options.acls) {
     if (names.count(acl.entry) == 0) throw PackError("--add-acl: nothing is stored as '" + acl.entry + "'");
   }
+  for (const VersionRequest& version : options.versions) {
+    if (names.count(version.entry) == 0) {
+      throw PackError("--file-version: nothing is stored as '" + version.entry + "'");
+    }
+  }
 }
 
 uint64_t storedBytes(const std::vector<PackItem>& items, const std::vector<ItemRedirection>& plan) {
