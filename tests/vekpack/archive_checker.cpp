@@ -1,6 +1,7 @@
 #include "archive_checker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "crypt/blake2sp.h"
@@ -128,9 +129,7 @@ void readExtraRecord(uint64_t type, FieldReader& record, CheckedEntry& entry) {
       if (flags & 8) entry.accessed = record.little(width, "access time");
       if ((flags & 0x0E) == 0) record.note("a time record without times");
       // Readers pass over a record of fewer than 9 data bytes.
-      if ((flags & 0x0E) == 0x02 || (flags & 0x0E) == 0x04 || (flags & 0x0E) == 0x08) {
-        if (entry.timesAreUnix) record.note("a Unix time record with a single time");
-      }
+      if (entry.timesAreUnix && std::popcount(flags & 0x0E) == 1) record.note("a Unix time record with a single time");
       break;
     }
     case 4:

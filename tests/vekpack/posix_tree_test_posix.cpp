@@ -74,3 +74,22 @@ TEST_F(PosixTree, SelfExtractorsAreExecutableAndArchivesAreNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PosixTree, NamesLongerThanReadersHoldAreRefused) {
+  // Nine folders of 200 characters and a file: 2047 characters in all.
+  std::string folders;
+  for (int i = 0; i < 9; i++) folders += std::string(200, static_cast<char>('a' + i)) + "/";
+  const std::string longest = folders + std::string(2047 - folders.size(), 'z');
+  scratch.write("tree/" + longest, "x");
+  const CheckedArchive archive = checkArchive(pack("a.vek", {scratch.text("tree")}));
+  ASSERT_THAT(archive.problems, ElementsAre());
+  EXPECT_NE(findEntry(archive, longest), nullptr);
+
+  scratch.write("tree/" + longest + "z", "x");
+  EXPECT_THAT(packFailure({scratch.text("b.vek"), scratch.text("tree")}),
+              ::testing::HasSubstr("longer than the format allows"));
+}
+
+}  // namespace

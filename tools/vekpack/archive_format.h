@@ -83,8 +83,9 @@ enum WindowsAttribute : uint32_t {
 // The header size field may take at most three varint bytes, so a header
 // (from its type field on) stays below 2 MiB.
 inline constexpr uint64_t kMaxHeaderSize = (1u << 21) - 1;
-// Readers cut longer names and link targets; the writer refuses them.
-inline constexpr size_t kMaxNameBytes = 8191;
+// Readers keep names and link targets in 2048 UTF-16 units with the
+// terminator and cut longer ones; the writer refuses them. (So many units
+// never take the 8191 UTF-8 bytes that readers also allow.)
 inline constexpr size_t kMaxNameUnits = 2047;
 // Service data read into memory (the comment) may not exceed this.
 inline constexpr uint64_t kMaxServiceMemoryData = 16u << 20;

@@ -1,27 +1,20 @@
 #include "archive_writer.h"
 
 #include "base/thread_pool.h"
-#include "base/utf8.h"
 #include "content_hash.h"
 #include "header_frame.h"
 #include "input_file.h"
 #include "pack_error.h"
+#include "stored_text.h"
 
 namespace {
 
 constexpr size_t kCopyBlock = 1u << 20;
 
-// A link target goes through the same readers as a name.
 void checkLinkTarget(const PackItem& item) {
   const std::string& target = item.node.linkTarget;
-  std::u16string wide(target.size() + 1, u'\0');
-  if (!utf8Decode(target.c_str(), wide.data(), wide.size())) {
-    throw PackError("the target of the link '" + item.source + "' is not valid UTF-8");
-  }
-  if (target.empty() || target.size() >= kMaxNameBytes ||
-      std::char_traits<char16_t>::length(wide.c_str()) > kMaxNameUnits) {
-    throw PackError("the target of the link '" + item.source + "' is empty or longer than the format allows");
-  }
+  const char* problem = target.empty() ? "is empty" : storedTextProblem(target);
+  if (problem != nullptr) throw PackError("the target of the link '" + item.source + "' " + problem);
 }
 
 }  // namespace

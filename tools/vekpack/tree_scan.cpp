@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/utf8.h"
 #include "exclude_pattern.h"
 #include "pack_error.h"
+#include "stored_text.h"
 
 namespace {
 
@@ -28,16 +28,9 @@ class TreeScan {
   ScanResult result_;
 };
 
-// Names must be UTF-8 that readers can hold: they cut names beyond these
-// lengths, which would change the name or lose the entry.
 void checkName(const std::string& name, const std::string& source) {
-  if (!utf8Decode(name.c_str(), nullptr, 0)) {
-    throw PackError("the name of '" + source + "' is not valid UTF-8");
-  }
-  std::u16string wide(name.size() + 1, u'\0');
-  utf8Decode(name.c_str(), wide.data(), wide.size());
-  if (name.size() > kMaxNameBytes || std::char_traits<char16_t>::length(wide.c_str()) > kMaxNameUnits) {
-    throw PackError("the archived name of '" + source + "' is longer than the format allows");
+  if (const char* problem = storedTextProblem(name)) {
+    throw PackError("the archived name of '" + source + "' " + problem);
   }
 }
 
