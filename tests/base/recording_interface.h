@@ -14,7 +14,10 @@ class RecordingInterface : public UserInterface {
     retryText = text;
     return retryAnswer;
   }
-  void pumpMessages() override { ++pumps; }
+  // A pump is where the user's Cancel press would be handled.
+  void pumpMessages() override {
+    if (++pumps == cancelOnPump) cancelled = true;
+  }
   bool isCancelled() override { return cancelled; }
 
   std::vector<std::u16string> lines;
@@ -23,5 +26,6 @@ class RecordingInterface : public UserInterface {
   std::u16string retryCaption;
   std::u16string retryText;
   int pumps = 0;
+  int cancelOnPump = 0;  // 0: never
   bool cancelled = false;
 };

@@ -1,0 +1,7 @@
+#include "base/keep_alive.h"
+
+#include <windows.h>
+
+// Without ES_CONTINUOUS this only resets the idle timer once; each check
+// during a long run resets it again.
+void keepSystemAwake() { SetThreadExecutionState(ES_SYSTEM_REQUIRED); }
