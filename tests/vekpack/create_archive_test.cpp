@@ -173,6 +173,10 @@ TEST_F(CreateArchive, AnOldArchiveInsideTheTreeIsNotArchivedAgain) {
   ASSERT_THAT(archive.problems, ElementsAre());
   EXPECT_THAT(entryNames(archive), ElementsAre("file"));
   EXPECT_EQ(first, second);
+  // Named as an input, it would be lost when the archive replaces it.
+  EXPECT_THAT(packFailure({scratch.text("tree/file"), scratch.text("tree/file")}),
+              HasSubstr("is the archive being written"));
+  EXPECT_EQ(readFile(scratch.path("tree/file")), "x");
 }
 
 TEST_F(CreateArchive, RunsWithSourceDateEpochGiveIdenticalBytes) {

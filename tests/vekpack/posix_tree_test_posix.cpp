@@ -93,3 +93,15 @@ TEST_F(PosixTree, NamesLongerThanReadersHoldAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PosixTree, AFileWhoseSizeDiffersFromWhatTheSystemSaidIsRefused) {
+  // The system's pseudo files say 0 bytes and then hold more.
+  const char* growing = "/proc/self/status";
+  if (!fs::exists(growing) || fs::file_size(growing) != 0) GTEST_SKIP() << "no pseudo file system here";
+  EXPECT_THAT(packFailure({scratch.text("a.vek"), growing}), ::testing::HasSubstr("changed while it was read"));
+  EXPECT_FALSE(fs::exists(scratch.path("a.vek")));
+}
+
+}  // namespace

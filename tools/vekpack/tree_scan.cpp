@@ -41,6 +41,9 @@ void TreeScan::addInput(const std::string& input) {
     addFolderContents(input, "");
     return;
   }
+  // Passing over it, as inside a folder, would lose the file when the
+  // archive takes its place.
+  if (isSkipped(node)) throw PackError("'" + input + "' is the archive being written");
   const std::string name = lastPathComponent(input);
   if (name.empty() || name == "." || name == "..") throw PackError("'" + input + "' names no file");
   if (!isExcluded(excludes_, name)) addItem(name, input, node);

@@ -21,9 +21,10 @@ struct ScanResult {
 // a folder are taken as links, an input that is itself a link is followed.
 // Items are ordered by name, components compared byte by byte, so a folder
 // comes right before its contents and the same tree always gives the same
-// order. `skip` (when given) is a file left out wherever it appears: the old
-// archive that the new one replaces. Throws PackError for an unreadable
-// input, a name the format cannot hold, or two inputs that give one name.
+// order. `skip` (when given) is the old archive that the new one replaces:
+// it is left out where it appears in a folder, and refused as an input of
+// its own. Throws PackError for an unreadable input, a name the format
+// cannot hold, or two inputs that give one name.
 ScanResult scanInputs(const std::vector<std::string>& inputs, const std::vector<std::string>& excludes,
                       const NodeInfo* skip);
 
