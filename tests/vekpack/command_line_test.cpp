@@ -83,6 +83,7 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--add-acl", "a.txt", "a.vek", "d"}, "ENTRY=SRC"},
       {{"create", "--solid=yes", "a.vek", "d"}, "takes no value"},
       {{"create", "--frobnicate", "a.vek", "d"}, "unknown option"},
+      {{"create", "--frobnicate=1", "a.vek", "d"}, "unknown option"},
       {{"create", "-x", "a.vek", "d"}, "unknown option"},
       {{"create", "a.vek", "d", "--sfx"}, "needs a value"},
       {{"create", "--unix-times", "--times", "ca", "a.vek", "d"}, "needs m in --times"},

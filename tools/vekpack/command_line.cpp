@@ -190,15 +190,15 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
       fail("unknown option '" + argument + "'");
     }
     if (!takesValue(name)) {
-      if (valueGiven) fail("option --" + name + " takes no value");
       if (!applyFlag(name, options)) fail("unknown option '" + argument + "'");
+      if (valueGiven) fail("option --" + name + " takes no value");
       continue;
     }
     if (!valueGiven) {
       if (i + 1 == arguments.size()) fail("option '" + argument + "' needs a value");
       value = arguments[++i];
     }
-    applyValued(name, value, options);
+    if (!applyValued(name, value, options)) fail("unknown option '" + argument + "'");
   }
   if (positional.size() < 2) fail("create needs an archive name and at least one path");
   options.archive = positional[0];
