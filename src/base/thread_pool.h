@@ -10,14 +10,17 @@ using PoolTask = void (*)(void* argument);
 // A fixed set of worker threads that run batches of independent tasks for
 // one owning thread. Only the owner calls addTask and waitAll.
 //
-// The workers are created on the first addTask (always 32, whatever the
-// processor count; the number of tasks in a batch decides how many work at
-// once) and are reused for every later batch.
+// All maxThreads workers are created on the first addTask, whatever the
+// processor count (the number of tasks in a batch decides how many work at
+// once), and are reused for every later batch.
 //
 // An error raised in a task (a VEK_EXIT value, or std::bad_alloc) does not
 // end the worker: the pool keeps the first one, lets the rest of the batch
 // finish, and waitAll raises it on the owner's thread (a VEK_EXIT again
 // through raiseError, an allocation failure through failOutOfMemory).
+// Tasks should let an allocation failure throw std::bad_alloc rather than
+// call failOutOfMemory: that shows its message from the worker, and the
+// user interface belongs to the owner's thread.
 class ThreadPool {
  public:
   static constexpr uint32_t kMaxThreads = PoolPrimitives::kMaxThreads;
