@@ -1,0 +1,87 @@
+#include <algorithm>
+
+#include "decode/decoder.h"
+
+namespace {
+
+constexpr uint32_t kMainSymbols = 306;
+constexpr uint32_t kDistSymbols = 64;
+constexpr uint32_t kLowDistSymbols = 16;
+constexpr uint32_t kRepLenSymbols = 44;
+constexpr uint32_t kBitLenSymbols = 20;
+constexpr uint32_t kTableLengths = kMainSymbols + kDistSymbols + kLowDistSymbols + kRepLenSymbols;
+
+}  // namespace
+
+bool Decoder::readBlockHeader() {
+  if (input_.pos > dataEnd_ - 7 && !refillInput()) return false;
+  input_.alignToByte();
+  const uint32_t flags = input_.readBits(8);
+  const uint32_t sizeBytes = ((flags >> 3) & 3) + 1;
+  if (sizeBytes == 4) return false;
+  const uint32_t check = input_.readBits(8);
+  uint32_t size = 0;
+  for (uint32_t i = 0; i < sizeBytes; i++) size |= input_.readBits(8) << (8 * i);
+  if (((0x5A ^ flags ^ size ^ (size >> 8) ^ (size >> 16)) & 0xFF) != check) return false;
+
+  block_.headerSize = sizeBytes + 2;
+  block_.lastByteBits = (flags & 7) + 1;
+  block_.blockSize = static_cast<int32_t>(size);
+  block_.blockStart = input_.pos;
+  safeLimit_ = std::min(safeLimit_, block_.blockStart + block_.blockSize - 1);
+  block_.isLastBlock = (flags & 0x40) != 0;
+  block_.hasTables = (flags & 0x80) != 0;
+  return true;
+}
+
+bool Decoder::blockFinished() const {
+  const int32_t lastByte = block_.blockStart + block_.blockSize - 1;
+  return input_.pos > lastByte || (input_.pos == lastByte && input_.bit >= block_.lastByteBits);
+}
+
+bool Decoder::readTables50() {
+  if (!block_.hasTables) return true;
+  if (input_.pos > dataEnd_ - 25 && !refillInput()) return false;
+
+  uint8_t bitLengths[kBitLenSymbols];
+  for (uint32_t i = 0; i < kBitLenSymbols;) {
+    const uint32_t length = input_.readBits(4);
+    if (length != 15) {
+      bitLengths[i++] = static_cast<uint8_t>(length);
+      continue;
+    }
+    const uint32_t zeros = input_.readBits(4);
+    if (zeros == 0) {
+      bitLengths[i++] = 15;
+      continue;
+    }
+    for (uint32_t n = zeros + 2; n > 0 && i < kBitLenSymbols; n--) bitLengths[i++] = 0;
+  }
+  buildTable(bitLengths, kBitLenSymbols, bitLenTable_);
+
+  uint8_t lengths[kTableLengths];
+  for (uint32_t i = 0; i < kTableLengths;) {
+    if (input_.pos > dataEnd_ - 5 && !refillInput()) return false;
+    const uint32_t code = decodeSymbol(input_, bitLenTable_);
+    if (code < 16) {
+      lengths[i++] = static_cast<uint8_t>(code);
+      continue;
+    }
+    const uint32_t count = (code & 1) == 0 ? input_.readBits(3) + 3 : input_.readBits(7) + 11;
+    // 16 and 17 repeat the previous length; at the first there is none.
+    if (code < 18 && i == 0) continue;
+    const uint8_t value = code < 18 ? lengths[i - 1] : 0;
+    for (uint32_t n = count; n > 0 && i < kTableLengths; n--) lengths[i++] = value;
+  }
+  if (input_.pos > dataEnd_) return false;
+
+  const uint8_t* next = lengths;
+  buildTable(next, kMainSymbols, mainTable_);
+  next += kMainSymbols;
+  buildTable(next, kDistSymbols, distTable_);
+  next += kDistSymbols;
+  buildTable(next, kLowDistSymbols, lowDistTable_);
+  next += kLowDistSymbols;
+  buildTable(next, kRepLenSymbols, repLenTable_);
+  return true;
+}

@@ -1,0 +1,84 @@
+#include "decode/decoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "archive/packed_stream.h"
+#include "base/thread_pool.h"
+
+namespace {
+
+// Reading stops this far before the end of the buffered data for a refill;
+// no symbol with its extra bits is longer.
+constexpr int32_t kRefillMargin = 30;
+// Unread bytes move to the buffer's start only once this much is consumed.
+constexpr int32_t kMoveThreshold = 0x4000;
+// Three spare bytes after the data, and room for the readers' 8-byte loads.
+constexpr size_t kInputAllocation = 0x8000 + 3 + 8;
+
+}  // namespace
+
+Decoder::Decoder(PackedStream& stream)
+    : stream_(stream), pool_(acquirePool()), inputBuffer_(new uint8_t[kInputAllocation]()) {
+  input_.buffer = inputBuffer_.get();
+  resetState(false);
+}
+
+Decoder::~Decoder() {
+  releasePool(pool_);
+  std::free(window_);
+}
+
+void Decoder::decode(uint32_t methodVersion, bool solid) {
+  // Nothing can be decoded before a window exists.
+  if (windowSize_ == 0) return;
+  // Method 2.9 and several threads for 5.0 are still to come: version 50
+  // always decodes on this thread, and other versions produce no output.
+  if (methodVersion == 50) decodeMethod50(solid);
+}
+
+void Decoder::resetState(bool solid) {
+  if (!solid) {
+    std::fill(std::begin(repDist_), std::end(repDist_), 0);
+    lastLength_ = 0;
+    for (HuffTable* table : {&mainTable_, &distTable_, &lowDistTable_, &repLenTable_, &bitLenTable_}) {
+      std::memset(table, 0, sizeof *table);
+    }
+    writePos_ = 0;
+    flushedPos_ = 0;
+    flushLimit_ = std::min(windowSize_, kWriteOutSize) & windowMask_;
+  }
+  filters_.resize(0);
+  input_.pos = 0;
+  input_.bit = 0;
+  dataEnd_ = 0;
+  safeLimit_ = 0;
+  producedSize_ = 0;
+  block_ = {};
+  block_.blockSize = BlockHeader50::kNoBlock;
+}
+
+bool Decoder::refillInput() {
+  if (input_.pos > dataEnd_) return false;
+  const bool inBlock = block_.blockSize != BlockHeader50::kNoBlock;
+  // The block's end stays put in the data while the buffer moves under it.
+  if (inBlock) block_.blockSize -= input_.pos - block_.blockStart;
+  uint8_t* buffer = inputBuffer_.get();
+  if (input_.pos > kMoveThreshold) {
+    const int32_t left = dataEnd_ - input_.pos;
+    std::memmove(buffer, buffer + input_.pos, static_cast<size_t>(left));
+    input_.pos = 0;
+    dataEnd_ = left;
+  }
+  int64_t got = 0;
+  if (dataEnd_ < kInputSize) {
+    got = stream_.readPacked(buffer + dataEnd_, static_cast<size_t>(kInputSize - dataEnd_));
+    if (got > 0) dataEnd_ += static_cast<int32_t>(got);
+  }
+  safeLimit_ = dataEnd_ - kRefillMargin;
+  if (inBlock) {
+    block_.blockStart = input_.pos;
+    safeLimit_ = std::min(safeLimit_, block_.blockStart + block_.blockSize - 1);
+  }
+  return got != -1;
+}

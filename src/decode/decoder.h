@@ -1,0 +1,144 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "base/grow_array.h"
+#include "decode/bit_reader.h"
+#include "decode/filter50.h"
+#include "decode/huff_table.h"
+#include "decode/split_window.h"
+
+class PackedStream;
+class ThreadPool;
+
+// The start of one method-5.0 code block as read from the stream.
+struct BlockHeader50 {
+  // All bits set: no block has been read yet.
+  static constexpr int32_t kNoBlock = -1;
+
+  int32_t blockSize;       // bytes after the header, to the byte with the last bit
+  uint32_t lastByteBits;   // valid bits in that last byte, 1 to 8
+  int32_t blockStart;      // input position of the first byte after the header
+  uint32_t headerSize;
+  bool isLastBlock;
+  bool hasTables;
+};
+
+// Turns the packed data of one entry back into its bytes. One decoder serves
+// a whole run, so that the window and the tables of a solid archive carry
+// over from entry to entry.
+class Decoder {
+ public:
+  // The longest match, and so the room kept free before unwritten data.
+  static constexpr uint32_t kMaxMatch = 4100;
+  // Output goes out in pieces of at most this size.
+  static constexpr uint32_t kWriteOutSize = 4u << 20;
+
+  explicit Decoder(PackedStream& stream);
+  ~Decoder();
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  // Makes the window at least `size` bytes (a power of two); it only grows.
+  // With `keepContents` the bytes before the write position keep their
+  // distance to it. Throws std::bad_alloc when no window can be had.
+  void prepareWindow(uint32_t size, bool keepContents);
+  // Decodes one entry to the stream; damaged data ends early or decodes to
+  // wrong bytes, which the caller's checksum finds.
+  void decode(uint32_t methodVersion, bool solid);
+
+  uint32_t windowSize() const { return windowSize_; }
+  bool isSplit() const { return isSplit_; }
+  // Fragments of a split window (for their sizes).
+  const SplitWindow& splitWindow() const { return split_; }
+
+  uint64_t expectedSize = 0;  // the entry's unpacked size, set before each decode
+  uint32_t threadCount = 1;
+  WindowAllocator allocateWindow = allocateZeroedWindow;
+
+ private:
+  static constexpr int32_t kInputSize = 0x8000;
+
+  // Core.
+  void resetState(bool solid);
+  bool refillInput();
+  uint8_t& windowByte(uint32_t pos) { return isSplit_ ? split_.at(pos) : window_[pos]; }
+  void putByte(uint8_t value) { windowByte(writePos_++) = value; }
+  void copyMatch(uint32_t length, uint32_t distance);
+  void copyMatchMasked(uint32_t length, uint32_t distance);
+  void growWindowKeeping(uint8_t* grown, uint32_t size);
+  uint8_t* windowPiece(uint32_t pos, uint32_t length, uint32_t& pieceLength);
+  void writeRange(uint32_t from, uint32_t to);
+  void emitOutput(const uint8_t* bytes, size_t count);
+
+  // Method 5.0.
+  void decodeMethod50(bool solid);
+  bool readBlockHeader();
+  bool readTables50();
+  bool blockFinished() const;
+  uint32_t lengthFromSlot(uint32_t slot);
+  uint32_t readDistance(uint32_t slot);
+  bool readFilterRecord(FilterRecord& record);
+  void queueFilter(FilterRecord record);
+  void flushWindow();
+  void copyBlockOut(uint32_t start, uint32_t length);
+
+  PackedStream& stream_;
+  ThreadPool* pool_;
+  std::unique_ptr<uint8_t[]> inputBuffer_;
+  BitReader input_;
+  int32_t dataEnd_ = 0;
+  int32_t safeLimit_ = 0;
+
+  uint8_t* window_ = nullptr;  // the contiguous window; null when split
+  SplitWindow split_;
+  bool isSplit_ = false;
+  uint32_t windowSize_ = 0;
+  uint32_t windowMask_ = 0;
+  uint32_t writePos_ = 0;
+  uint32_t flushedPos_ = 0;
+  uint32_t flushLimit_ = 0;
+  uint64_t producedSize_ = 0;
+
+  uint32_t repDist_[4] = {};
+  uint32_t lastLength_ = 0;
+  HuffTable mainTable_;
+  HuffTable distTable_;
+  HuffTable lowDistTable_;
+  HuffTable repLenTable_;
+  HuffTable bitLenTable_;
+
+  BlockHeader50 block_;
+  GrowArray<FilterRecord> filters_;
+  GrowArray<uint8_t> filterInput_;
+  GrowArray<uint8_t> deltaOutput_;
+};
+
+// Each output byte equals the one `distance` bytes before it. Away from the
+// window's end the copy works on the memory directly.
+inline void Decoder::copyMatch(uint32_t length, uint32_t distance) {
+  const uint32_t source = writePos_ - distance;
+  const uint32_t fastLimit = windowSize_ - kMaxMatch;
+  if (isSplit_ || source >= fastLimit || writePos_ >= fastLimit) {
+    copyMatchMasked(length, distance);
+    return;
+  }
+  uint8_t* to = window_ + writePos_;
+  const uint8_t* from = window_ + source;
+  writePos_ += length;
+  if (distance < 8) {
+    // Overlapping: bytes written by the match are read again.
+    for (uint32_t i = 0; i < length; i++) to[i] = from[i];
+    return;
+  }
+  // Eight bytes at a time are safe: each group reads bytes at least eight
+  // back, which are written already.
+  uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t group;
+    std::memcpy(&group, from + i, 8);
+    std::memcpy(to + i, &group, 8);
+  }
+  for (; i < length; i++) to[i] = from[i];
+}

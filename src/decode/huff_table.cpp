@@ -1,0 +1,54 @@
+#include "decode/huff_table.h"
+
+#include <cstring>
+
+void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
+  uint32_t lengthCount[16] = {};
+  for (uint32_t i = 0; i < count; i++) lengthCount[lengths[i] & 0xF]++;
+  lengthCount[0] = 0;
+  table.symbolCount = count;
+  std::memset(table.sortedSymbols, 0, count * sizeof table.sortedSymbols[0]);
+
+  table.limits[0] = 0;
+  table.firstIndex[0] = 0;
+  uint32_t upper = 0;
+  for (uint32_t length = 1; length < 16; length++) {
+    upper += lengthCount[length];
+    table.limits[length] = upper << (16 - length);
+    upper *= 2;
+    table.firstIndex[length] = table.firstIndex[length - 1] + lengthCount[length - 1];
+  }
+
+  uint32_t nextIndex[16];
+  std::memcpy(nextIndex, table.firstIndex, sizeof nextIndex);
+  for (uint32_t symbol = 0; symbol < count; symbol++) {
+    const uint32_t length = lengths[symbol] & 0xF;
+    if (length != 0) table.sortedSymbols[nextIndex[length]++] = static_cast<uint16_t>(symbol);
+  }
+
+  // Only the main alphabets are large enough to gain from the bigger table.
+  table.quickBits = (count == 298 || count == 299 || count == 306) ? 10 : 7;
+  const uint32_t quickSize = 1u << table.quickBits;
+  uint32_t length = 1;
+  for (uint32_t c = 0; c < quickSize; c++) {
+    const uint32_t v = c << (16 - table.quickBits);
+    while (length < 16 && v >= table.limits[length]) length++;
+    table.quickLength[c] = static_cast<uint8_t>(length);
+    uint16_t symbol = 0;
+    if (length < 16) {
+      const uint32_t index =
+          table.firstIndex[length] + ((v - table.limits[length - 1]) >> (16 - length));
+      if (index < count) symbol = table.sortedSymbols[index];
+    }
+    table.quickSymbol[c] = symbol;
+  }
+}
+
+uint32_t decodeLongSymbol(BitReader& input, const HuffTable& table, uint32_t v) {
+  uint32_t length = table.quickBits + 1;
+  while (length < 15 && v >= table.limits[length]) length++;
+  input.skipBits(length);
+  uint32_t index = table.firstIndex[length] + ((v - table.limits[length - 1]) >> (16 - length));
+  if (index >= table.symbolCount) index = 0;
+  return table.sortedSymbols[index];
+}

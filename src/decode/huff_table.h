@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "decode/bit_reader.h"
+
+// A canonical Huffman code: codes of one length are consecutive and ordered
+// by symbol number, shorter codes come first. Codes up to `quickBits` long
+// are decoded by one lookup; longer ones by a search over `limits`.
+struct HuffTable {
+  static constexpr uint32_t kMaxSymbols = 306;
+  static constexpr uint32_t kMaxQuickBits = 10;
+
+  uint32_t symbolCount;
+  // limits[L]: the left-aligned 16-bit value of the first code that is
+  // longer than L bits.
+  uint32_t limits[16];
+  // firstIndex[L]: where the symbols of length L start in sortedSymbols.
+  uint32_t firstIndex[16];
+  uint32_t quickBits;
+  uint8_t quickLength[1 << kMaxQuickBits];
+  uint16_t quickSymbol[1 << kMaxQuickBits];
+  uint16_t sortedSymbols[kMaxSymbols];
+};
+
+// Builds `table` from one code length (low 4 bits used, 0 = unused) per
+// symbol; count is at most HuffTable::kMaxSymbols. Any set of lengths is
+// accepted: damaged input must decode to something, never fail.
+void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table);
+
+// The search for codes longer than the quick bits; v is the peeked value.
+uint32_t decodeLongSymbol(BitReader& input, const HuffTable& table, uint32_t v);
+
+inline uint32_t decodeSymbol(BitReader& input, const HuffTable& table) {
+  const uint32_t v = input.peekBits16() & 0xFFFE;
+  if (v < table.limits[table.quickBits]) {
+    const uint32_t c = v >> (16 - table.quickBits);
+    input.skipBits(table.quickLength[c]);
+    return table.quickSymbol[c];
+  }
+  return decodeLongSymbol(input, table, v);
+}
