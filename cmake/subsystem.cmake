@@ -12,6 +12,12 @@ endfunction()
 
 function(vek_add_subsystem name)
   vek_subsystem_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT sources)
+    # A subsystem whose first files are still being written.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE vek_flags ${ARGN})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC vek_flags ${ARGN})
 endfunction()

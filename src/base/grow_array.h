@@ -16,7 +16,8 @@ class GrowArray {
   static_assert(std::is_trivially_copyable_v<T>, "GrowArray holds trivially copyable types");
 
  public:
-  explicit GrowArray(size_t maximum = 0) : maximum_(maximum) {}
+  GrowArray() = default;
+  explicit GrowArray(size_t maximum) : maximum_(maximum) {}
   ~GrowArray() { std::free(buffer_); }
 
   GrowArray(const GrowArray&) = delete;

@@ -11,4 +11,9 @@ class ConsoleInterface : public UserInterface {
   // A terminal has no window messages to handle.
   void pumpMessages() override {}
   bool isCancelled() override;
+  // The console shows no progress until it runs extractions.
+  void showProgress(uint64_t, uint64_t, uint64_t, uint64_t) override {}
+  // Nothing in the console run needs a password yet: the question is
+  // answered with none.
+  bool askPassword(PasswordKind, const char16_t*, ProtectedPassword&) override { return false; }
 };

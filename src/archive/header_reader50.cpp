@@ -1,0 +1,210 @@
+// Reads one header of the 5.0 format into the reader's records.
+#include <cstring>
+#include <string_view>
+
+#include "archive/archive_reader.h"
+#include "archive/entry_name.h"
+#include "archive/extra_area50.h"
+#include "base/error_state.h"
+#include "base/utf8.h"
+#include "crypt/data_hash.h"
+
+namespace {
+
+enum HeaderType50 : uint64_t {
+  Type50Main = 1,
+  Type50File = 2,
+  Type50Service = 3,
+  Type50Crypt = 4,
+  Type50End = 5,
+};
+
+enum CommonFlag50 : uint64_t {
+  CommonExtra = 0x01,
+  CommonData = 0x02,
+  CommonSkipUnknown = 0x04,
+  CommonSplitBefore = 0x08,
+  CommonSplitAfter = 0x10,
+  CommonChild = 0x20,
+  CommonInherited = 0x40,
+};
+
+enum FileFlag50 : uint64_t {
+  FileIsDirectory = 0x01,
+  FileHasTime = 0x02,
+  FileHasCrc = 0x04,
+  FileSizeUnknown = 0x08,
+};
+
+// The header size field may take at most 3 bytes, all within the first 7
+// bytes of the header.
+constexpr uint32_t kFirstRead = 7;
+constexpr uint32_t kMaxNameBytes = 8191;
+constexpr uint32_t kMaxKdfCount = 24;
+
+}  // namespace
+
+uint32_t ArchiveReader::readHeader50() {
+  buffer_.reset(this);
+  if (headersEncrypted && headerPos > static_cast<int64_t>(sfxOffset) + 8) {
+    // Headers behind the encryption header cannot be read without its
+    // decryption, which this reader does not have yet.
+    showMessage(MsgUnknownEncryption, name(), name());
+    recordError(ExitWarning);
+    stopReading = 1;
+    return 0;
+  }
+  bool checksumOk = true;
+  return readBlock50(checksumOk);
+}
+
+// Everything but the end check: size, checksum, common fields, and the
+// record of the header's type.
+uint32_t ArchiveReader::readBlock50(bool& checksumOk) {
+  if (buffer_.fill(kFirstRead) < kFirstRead) {
+    checkEndOfData();
+    return 0;
+  }
+  base = HeaderBase{};
+  base.headerCrc = buffer_.get4();
+  const uint32_t sizeBytes = buffer_.varintLength(4);
+  const uint64_t size = buffer_.getVarint();
+  if (size == 0 || sizeBytes == 0) {
+    reportDamagedHeader();
+    return 0;
+  }
+  const int64_t needed = static_cast<int64_t>(size + sizeBytes) - 3;
+  const uint64_t total = size + sizeBytes + 4;
+  if (needed < 0 || total < kFirstRead) {
+    reportDamagedHeader();
+    return 0;
+  }
+  buffer_.fill(static_cast<size_t>(needed));
+  if (buffer_.held() < total) {
+    checkEndOfData();
+    return 0;
+  }
+  checksumOk = buffer_.crc32() == base.headerCrc;
+  const uint64_t type = buffer_.getVarint();
+  const uint64_t flags = buffer_.getVarint();
+  headerKind = static_cast<HeaderKind>(type <= Type50End ? type : 0);
+  base.headerType = static_cast<int32_t>(type);
+  base.headerFlags = static_cast<uint32_t>(flags);
+  base.skipIfUnrecognised = (flags & CommonSkipUnknown) != 0;
+  base.headerSize = static_cast<uint32_t>(total);
+  if (!checksumOk) reportDamagedHeader();
+
+  uint64_t extraSize = 0;
+  if (flags & CommonExtra) {
+    extraSize = buffer_.getVarint();
+    if (extraSize >= total) {
+      reportDamagedHeader();
+      return 0;
+    }
+  }
+  const uint64_t dataSize = (flags & CommonData) ? buffer_.getVarint() : 0;
+  // Wraps like the archive's own arithmetic; a wrap is caught as a header
+  // that does not advance.
+  nextHeaderPos = static_cast<int64_t>(static_cast<uint64_t>(headerPos) + total + dataSize);
+
+  switch (type) {
+    case Type50Main: readMain50(extraSize); break;
+    case Type50File: readEntry50(fileRecord, dataSize, extraSize, checksumOk); break;
+    case Type50Service: readEntry50(serviceRecord, dataSize, extraSize, checksumOk); break;
+    case Type50Crypt: return readCrypt50() ? static_cast<uint32_t>(total) : 0;
+    case Type50End: readEnd50(); break;
+    default: break;
+  }
+  return static_cast<uint32_t>(total);
+}
+
+void ArchiveReader::readMain50(uint64_t extraSize) {
+  enum : uint64_t { MainVolume = 0x01, MainVolumeNumber = 0x02, MainSolid = 0x04 };
+  mainRecord.clear();
+  static_cast<HeaderBase&>(mainRecord) = base;
+  const uint64_t flags = buffer_.getVarint();
+  volume = (flags & MainVolume) != 0;
+  solid = (flags & MainSolid) != 0;
+  // Volumes of this format are always numbered.
+  newNumbering = 1;
+  if (flags & MainVolumeNumber) buffer_.getVarint();
+  if (extraSize != 0) parseMainExtra50(buffer_, extraSize, mainRecord, headerPos);
+}
+
+void ArchiveReader::readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t extraSize,
+                                bool checksumOk) {
+  const bool isFile = &entry == &fileRecord;
+  entry.clear();
+  static_cast<HeaderBase&>(entry) = base;
+  entry.packedSize = static_cast<int64_t>(dataSize);
+  entry.largeSizes = 1;
+  const uint64_t fileFlags = buffer_.getVarint();
+  entry.unpackedSize = static_cast<int64_t>(buffer_.getVarint());
+  entry.sizeNotStored = (fileFlags & FileSizeUnknown) != 0;
+  if (entry.sizeNotStored) entry.unpackedSize = kSizeNotStored;
+  entry.attributes = static_cast<uint32_t>(buffer_.getVarint());
+  if (fileFlags & FileHasTime) entry.mtime.setUnix(buffer_.get4());
+  entry.hashType = HashNone;
+  if (fileFlags & FileHasCrc) {
+    entry.hashType = HashCrc32;
+    const uint32_t crc = buffer_.get4();
+    for (int i = 0; i < 4; i++) entry.hashValue[i] = static_cast<uint8_t>(crc >> (8 * i));
+  }
+  const uint64_t compression = buffer_.getVarint();
+  entry.method = static_cast<uint8_t>((compression >> 7) & 7);
+  entry.unpackVersion = static_cast<uint8_t>((compression & 0x3F) + 50);
+  entry.hostOs = static_cast<uint8_t>(buffer_.getVarint());
+  entry.hostKind = entry.hostOs == 1 ? HostUnixLike : entry.hostOs == 0 ? HostWindowsLike : HostOther;
+  const uint32_t common = base.headerFlags;
+  entry.inherited = (common & CommonInherited) != 0;
+  entry.splitBefore = (common & CommonSplitBefore) != 0;
+  entry.splitAfter = (common & CommonSplitAfter) != 0;
+  entry.childHeader = (common & CommonChild) != 0;
+  entry.solidEntry = isFile && (compression & 0x40) != 0;
+  entry.directory = (fileFlags & FileIsDirectory) != 0;
+  // Exponent 15 leaves no bit in 32 bits: a window that cannot be made.
+  entry.dictionarySize = entry.directory ? 0 : 0x20000u << ((compression >> 10) & 0x0F);
+  entry.encryptionMethod = 0;
+
+  uint64_t nameLength = buffer_.getVarint();
+  if (nameLength > kMaxNameBytes) nameLength = kMaxNameBytes;
+  char nameBytes[kMaxNameBytes + 1];
+  buffer_.getBytes(nameBytes, static_cast<size_t>(nameLength));
+  nameBytes[nameLength] = 0;
+  utf8Decode(nameBytes, entry.name, kPathSize);
+
+  if (extraSize != 0) parseEntryExtra50(buffer_, extraSize, entry, !isFile, name());
+  if (!isFile && std::u16string_view(entry.name) == u"CMT") commentPresent = 1;
+  if (isFile) normaliseEntryName(entry, FormatCurrent);
+  if (!checksumOk) showMessage(MsgFileHeaderDamaged, name(), entry.name);
+}
+
+// False ends the walk: the encryption is of a kind this reader cannot follow.
+uint32_t ArchiveReader::readCrypt50() {
+  enum : uint64_t { CryptHasCheck = 0x01 };
+  cryptRecord.clear();
+  static_cast<HeaderBase&>(cryptRecord) = base;
+  const uint64_t version = buffer_.getVarint();
+  const uint64_t flags = buffer_.getVarint();
+  cryptRecord.kdfCount = buffer_.get1();
+  if (version != 0 || cryptRecord.kdfCount > kMaxKdfCount) {
+    showMessage(MsgUnknownEncryption, name(), name());
+    recordError(ExitWarning);
+    return 0;
+  }
+  buffer_.getBytes(cryptRecord.salt, sizeof cryptRecord.salt);
+  if (flags & CryptHasCheck) {
+    uint8_t checksum[4];
+    buffer_.getBytes(cryptRecord.pswCheck, sizeof cryptRecord.pswCheck);
+    buffer_.getBytes(checksum, sizeof checksum);
+    cryptRecord.pswCheckPresent = passwordCheckValid(cryptRecord.pswCheck, checksum);
+  }
+  headersEncrypted = 1;
+  return 1;
+}
+
+void ArchiveReader::readEnd50() {
+  endRecord.clear();
+  static_cast<HeaderBase&>(endRecord) = base;
+  endRecord.nextVolume = (buffer_.getVarint() & 0x01) != 0;
+}

@@ -1,0 +1,115 @@
+// Unpacking the data of service headers, and the archive comment.
+#include <cstring>
+
+#include "archive/archive_reader.h"
+#include "base/code_page.h"
+#include "base/error_state.h"
+#include "base/utf8.h"
+#include "extract/extract_options.h"
+
+namespace {
+
+constexpr uint8_t kMaxVersion50 = 50;
+constexpr uint8_t kMaxVersionOld = 29;
+// Old-format comments flagged so are UTF-16LE.
+constexpr uint32_t kCommentIsUnicode = 0x01;
+
+}  // namespace
+
+bool ArchiveReader::checkServiceDataSupported() {
+  const EntryRecord& entry = serviceRecord;
+  const uint8_t maxVersion = format == FormatCurrent ? kMaxVersion50 : kMaxVersionOld;
+  // Only stored service data can be unpacked until the decoder is wired in.
+  if (entry.method == 0 && entry.unpackVersion <= maxVersion) return true;
+  showMessage(MsgServiceDataUnsupported, name(), nullptr);
+  return false;
+}
+
+bool ArchiveReader::readServiceData(GrowArray<uint8_t>* memory, DiskFile* outFile) {
+  if (brokenHeader) {
+    showMessage(MsgServiceHeaderDamaged, name(), nullptr);
+    recordError(ExitDataError);
+    return false;
+  }
+  if (!checkServiceDataSupported()) return false;
+  const EntryRecord& entry = serviceRecord;
+  if (entry.packedSize == 0 && !entry.splitAfter) return true;
+  return unpackServiceData(memory, outFile);
+}
+
+bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outFile) {
+  EntryRecord& entry = serviceRecord;
+  stream.reset();
+  if (outFile == nullptr) {
+    if (entry.unpackedSize > kMaxMemoryServiceData || entry.unpackedSize < 0) {
+      showMessage(MsgServiceDataUnsupported, name(), nullptr);
+      return false;
+    }
+    if (memory == nullptr) {
+      stream.discardOutput = 1;
+    } else {
+      memory->resize(static_cast<size_t>(entry.unpackedSize));
+      stream.setMemoryOutput(memory->data(), memory->size());
+    }
+  }
+  // Encrypted service data needs a decryptor this reader does not have yet.
+  if (entry.encrypted) return false;
+  stream.dataHash.init(static_cast<HashType>(entry.hashType), 1);
+  stream.packedLeft = entry.packedSize;
+  stream.attach(this, outFile);
+  stream.continuesInNextVolume = entry.splitAfter;
+  stream.entry = &entry;
+  stream.copyStored(entry.unpackedSize);
+  HashValue expected;
+  resetHashValue(expected, static_cast<HashType>(entry.hashType));
+  expected.crc32 = static_cast<uint32_t>(entry.hashValue[0]) | entry.hashValue[1] << 8 |
+                   entry.hashValue[2] << 16 | static_cast<uint32_t>(entry.hashValue[3]) << 24;
+  std::memcpy(expected.digest, entry.hashValue, sizeof expected.digest);
+  if (stream.dataHash.matches(expected, entry.useMac ? entry.macKey : nullptr)) return true;
+  showMessage(MsgServiceDataChecksum, name(), entry.name);
+  recordError(ExitDataError);
+  if (memory != nullptr) memory->clear();
+  return false;
+}
+
+bool ArchiveReader::readComment(GrowArray<char16_t>& text) {
+  if (!commentPresent) return false;
+  const int64_t position = tell();
+  bool found = false;
+  if (format == FormatOld && mainRecord.embeddedComment) {
+    // The embedded comment's text is not decoded; only what the caller
+    // already holds counts.
+    seek(sfxOffset + 20, SeekBegin);
+    nextHeader();
+    found = text.size() > 0;
+  } else {
+    seek(afterMainHeaderPos(), SeekBegin);
+    if (findServiceHeader(u"CMT") != 0) {
+      GrowArray<uint8_t> data;
+      found = readServiceData(&data, nullptr) && commentFromServiceData(data, text);
+    }
+  }
+  seek(position, SeekBegin);
+  return found;
+}
+
+bool ArchiveReader::commentFromServiceData(GrowArray<uint8_t>& data, GrowArray<char16_t>& text) {
+  const size_t length = data.size();
+  data.push(0);
+  text.resize(length + 1);
+  if (format == FormatCurrent) {
+    utf8Decode(reinterpret_cast<const char*>(data.data()), text.data(), length + 1);
+  } else if (serviceRecord.attributes & kCommentIsUnicode) {
+    const size_t units = length / 2;
+    for (size_t i = 0; i < units; i++) {
+      text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    }
+    text[units] = 0;
+  } else {
+    toWide(reinterpret_cast<const char*>(data.data()), text.data(), length + 1);
+  }
+  size_t end = 0;
+  while (end < length && text[end] != 0) end++;
+  text.resize(end);
+  return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class ArchiveReader;
+class PackedStream;
+
+// Closes the current volume of `archive`, opens the next one and reads its
+// continuation header; with a stream, its per-volume fields are set from
+// that header. False when the next volume cannot be had.
+bool switchVolume(ArchiveReader& archive, PackedStream* stream, char16_t commandLetter);

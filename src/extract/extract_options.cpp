@@ -1,0 +1,5 @@
+#include "extract/extract_options.h"
+
+#include "base/thread_pool.h"
+
+ExtractOptions::ExtractOptions() : threadCount(defaultThreadCount()) {}
