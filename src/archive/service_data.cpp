@@ -5,22 +5,34 @@
 #include "base/code_page.h"
 #include "base/error_state.h"
 #include "base/utf8.h"
+#include "decode/decoder.h"
 #include "extract/extract_options.h"
 
 namespace {
 
+constexpr uint8_t kMaxMethod = 5;
 constexpr uint8_t kMaxVersion50 = 50;
 constexpr uint8_t kMaxVersionOld = 29;
 // Old-format comments flagged so are UTF-16LE.
 constexpr uint32_t kCommentIsUnicode = 0x01;
+
+// A non-solid stream never reaches further back than its own start, so a
+// window that holds the whole data decodes it exactly as the stated
+// dictionary would. A damaged or hostile header may state 2 GiB for a few
+// bytes; that is not allocated.
+uint32_t serviceWindowSize(const EntryRecord& entry) {
+  if (entry.sizeNotStored || entry.dictionarySize == 0) return entry.dictionarySize;
+  uint64_t fits = 1;
+  while (fits < static_cast<uint64_t>(entry.unpackedSize)) fits <<= 1;
+  return fits < entry.dictionarySize ? static_cast<uint32_t>(fits) : entry.dictionarySize;
+}
 
 }  // namespace
 
 bool ArchiveReader::checkServiceDataSupported() {
   const EntryRecord& entry = serviceRecord;
   const uint8_t maxVersion = format == FormatCurrent ? kMaxVersion50 : kMaxVersionOld;
-  // Only stored service data can be unpacked until the decoder is wired in.
-  if (entry.method == 0 && entry.unpackVersion <= maxVersion) return true;
+  if (entry.method <= kMaxMethod && entry.unpackVersion <= maxVersion) return true;
   showMessage(MsgServiceDataUnsupported, name(), nullptr);
   return false;
 }
@@ -59,7 +71,15 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
   stream.attach(this, outFile);
   stream.continuesInNextVolume = entry.splitAfter;
   stream.entry = &entry;
-  stream.copyStored(entry.unpackedSize);
+  if (entry.method == 0) {
+    stream.copyStored(entry.unpackedSize);
+  } else {
+    // A fresh decoder per call: service data never continues a solid stream.
+    Decoder decoder(stream);
+    decoder.prepareWindow(serviceWindowSize(entry), false);
+    decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
+    decoder.decode(entry.unpackVersion, false);
+  }
   HashValue expected;
   resetHashValue(expected, static_cast<HashType>(entry.hashType));
   expected.crc32 = static_cast<uint32_t>(entry.hashValue[0]) | entry.hashValue[1] << 8 |
