@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "decode_fixture.h"
+#include "stream50.h"
+
+// Writes a stream and beside it the bytes it must decode to, keeping the
+// repeated distances and the last length the way the decoder must. For a
+// solid run the same script goes on from entry to entry.
+struct Script50 {
+  Stream50 stream;
+  std::vector<uint8_t> want;
+  uint32_t rep[4] = {};
+  uint32_t lastLength = 0;
+
+  void literals(const std::vector<uint8_t>& bytes) {
+    stream.literals(bytes);
+    want.insert(want.end(), bytes.begin(), bytes.end());
+  }
+  void match(uint32_t length, uint32_t distance) {
+    stream.match(length, distance);
+    rep[3] = rep[2];
+    rep[2] = rep[1];
+    rep[1] = rep[0];
+    rep[0] = distance;
+    lastLength = length;
+    appendMatch(want, length, distance);
+  }
+  void repMatch(uint32_t index, uint32_t length) {
+    stream.repMatch(index, length);
+    const uint32_t distance = rep[index];
+    for (uint32_t i = index; i > 0; i--) rep[i] = rep[i - 1];
+    rep[0] = distance;
+    lastLength = length;
+    appendMatch(want, length, distance);
+  }
+  void repeatLast() {
+    stream.repeatLast();
+    if (lastLength != 0) appendMatch(want, lastLength, rep[0]);
+  }
+  // Grows the output to at least `size` bytes with long matches at `distance`.
+  void fillTo(size_t size, uint32_t distance) {
+    while (want.size() < size) match(longestMatch(distance), distance);
+  }
+  // The stored length is at most 4097; far matches get up to 3 more.
+  static uint32_t longestMatch(uint32_t distance) {
+    return 4097 + (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
+  }
+};
