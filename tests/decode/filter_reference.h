@@ -1,0 +1,14 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The filters' inverse transforms written out from their definitions, to
+// compute what the decoder must produce. `offset` is the block's position
+// in the entry's output.
+std::vector<uint8_t> referenceDelta(const std::vector<uint8_t>& in, uint32_t channels);
+void referenceE8(std::vector<uint8_t>& data, uint32_t offset, bool alsoE9);
+void referenceArm(std::vector<uint8_t>& data, uint32_t offset);
+
+// Noise where call, jump and branch opcodes are common.
+std::vector<uint8_t> codeLikeBytes(size_t count, uint32_t seed);
