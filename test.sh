@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: native, native under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the win64 tests under Wine,
-# and the module checks of the win32 and win64 builds. Runs all stages, then
-# fails when any failed. Prints the time each stage took.
+# the module checks of the win32 and win64 builds, and a minute of each fuzz
+# target. Runs all stages, then fails when any failed. Prints the time each
+# stage took.
 set -uo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -49,6 +50,7 @@ stage "build win32" ./build.sh win32
 stage "build win64" ./build.sh win64
 stage "test linux" run_ctest linux
 stage "test asan" run_ctest asan
+stage "fuzz (60s per target)" fuzz/run.sh all 60
 stage "prepare wine" prepare_wine
 stage "test win64 (wine)" run_ctest win64
 stage "test win32 (module checks)" run_ctest win32

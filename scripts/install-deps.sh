@@ -11,6 +11,7 @@ packages=(
   wine64                          # runs the x86_64 Windows tests
   xvfb x11-apps imagemagick       # screen checks of the dialogs
   fonts-wqy-microhei              # CJK glyphs for the Chinese texts
+  clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
 )
 
 missing=()

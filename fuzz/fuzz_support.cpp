@@ -1,0 +1,72 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/user_interface.h"
+
+namespace {
+
+// Shows nothing and answers every question with the cautious choice. It
+// follows UserInterface: a new operation there needs its silent form here.
+class SilentInterface : public UserInterface {
+ public:
+  void outputMessage(const char16_t*) override {}
+  void countMessage() override {}
+  bool askRetry(const char16_t*, const char16_t*) override { return false; }
+  void pumpMessages() override {}
+  bool isCancelled() override { return false; }
+  void showProgress(uint64_t, uint64_t, uint64_t, uint64_t) override {}
+  bool askPassword(PasswordKind, const char16_t*, ProtectedPassword&) override { return false; }
+};
+
+std::string scratchFolder;
+std::string scratchPath;
+std::u16string scratchName;
+
+void removeScratch() {
+  if (scratchPath.empty()) return;
+  unlink(scratchPath.c_str());
+  rmdir(scratchFolder.c_str());
+}
+
+void makeScratch() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/vek-fuzz-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  scratchFolder = folder;
+  scratchPath = folder + "/input.bin";
+  // The path is ASCII apart from what TMPDIR holds; keep it ASCII-only so
+  // that a plain widening is exact.
+  for (char c : scratchPath) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      std::fprintf(stderr, "TMPDIR must be an ASCII path\n");
+      std::abort();
+    }
+    scratchName.push_back(static_cast<char16_t>(c));
+  }
+  std::atexit(removeScratch);
+}
+
+}  // namespace
+
+void installSilentInterface() {
+  static SilentInterface silent;
+  setUserInterface(&silent);
+}
+
+const char16_t* writeScratchFile(const uint8_t* data, size_t size) {
+  if (scratchPath.empty()) makeScratch();
+  FILE* file = std::fopen(scratchPath.c_str(), "wb");
+  if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+    std::perror(scratchPath.c_str());
+    std::abort();
+  }
+  return scratchName.c_str();
+}

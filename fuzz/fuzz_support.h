@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// What the fuzz targets share: a user interface that shows and asks nothing,
+// and a scratch file that holds the current input for readers that want a
+// file name.
+
+// Installs the silent interface once per process.
+void installSilentInterface();
+
+// Writes `size` bytes to this process's scratch file and returns its name.
+// The file sits alone in a folder of its own, so that nothing a reader
+// derives from the name (another volume, say) can reach other files.
+const char16_t* writeScratchFile(const uint8_t* data, size_t size);

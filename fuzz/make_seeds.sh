@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# make_seeds.sh BUILD_DIR OUT_DIR: makes the seed corpora with the tree's
+# own vekpack and tools: OUT_DIR/fuzz_archive holds small archives of every
+# kind vekpack writes, OUT_DIR/fuzz_decode50 the packed data of their
+# compressed entries plus streams built by hand. Compressed archives are left
+# out when vekpack cannot compress yet.
+set -euo pipefail
+build=$1
+out=$2
+vekpack=$build/tools/vekpack/vekpack
+cutter=$build/fuzz/packed_areas
+export SOURCE_DATE_EPOCH=1700000000
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf "$out/fuzz_archive" "$out/fuzz_decode50"
+mkdir -p "$out/fuzz_archive" "$out/fuzz_decode50"
+
+# The input tree: text that compresses, bytes that do not, machine code for
+# the x86 filter, an empty file, nested folders, links.
+tree=$work/tree
+mkdir -p "$tree/docs/deep/er" "$tree/bin" "$tree/empty-folder"
+for i in $(seq 1 50); do echo "line $i: the quick brown fox jumps over the lazy dog $((i % 7))"; done >"$tree/docs/readme.txt"
+cp "$tree/docs/readme.txt" "$tree/docs/deep/copy.txt"
+head -c 700 /dev/urandom >"$tree/docs/deep/er/noise.bin"
+head -c 7000 "$vekpack" | tail -c 3000 >"$tree/bin/code.exe"
+printf 'short' >"$tree/bin/tiny.dat"
+: >"$tree/empty.txt"
+awk 'BEGIN { for (i = 0; i < 800; i++) printf "%c%c%c%c", i % 256, (i * 3) % 256, (i * 7) % 256, 0 }' >"$tree/bin/table.raw"
+ln -s docs/readme.txt "$tree/link-to-readme"
+ln "$tree/docs/readme.txt" "$tree/docs/hard-readme.txt"
+printf 'Path=C:\\Program Files\\Example\nSetup=setup.exe /q\nSilent=1\nTitle=Seed \xc3\xa9\xe2\x82\xac\n' >"$work/comment.txt"
+printf 'alternate stream bytes' >"$work/stream.bin"
+head -c 120 /dev/urandom >"$work/acl.bin"
+printf 'MZ fake module: only its bytes matter to the reader\n' >"$work/module.exe"
+head -c 1000 /dev/zero >>"$work/module.exe"
+
+made=0
+# pack NAME OPTION... -- PATH...
+pack() {
+  local name=$1 options=()
+  shift
+  while [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  if "$vekpack" create -q "${options[@]}" "$out/fuzz_archive/$name" "$@" >"$work/pack.log" 2>&1; then
+    made=$((made + 1))
+  else
+    echo "make_seeds: vekpack refused $name: $(head -n 1 "$work/pack.log")"
+  fi
+}
+
+pack stored.vek -m 0 -- "$tree"
+pack one-file.vek -m 0 -- "$tree/docs/readme.txt"
+pack comment-blake.vek -m 0 --comment "$work/comment.txt" --hash blake2sp --times mca -- "$tree/docs"
+pack unix.vek -m 0 --host unix --unix-times --owner -- "$tree/bin" "$tree/link-to-readme"
+pack extras.vek -m 0 --add-stream docs/readme.txt:extra=$work/stream.bin \
+  --add-acl docs/readme.txt=$work/acl.bin --file-version bin/tiny.dat=7 -- "$tree"
+pack sfx.exe -m 0 --sfx "$work/module.exe" --comment "$work/comment.txt" -- "$tree/bin/tiny.dat"
+pack dedup.vek -m 0 --dedup -- "$tree/docs"
+
+compressed=()
+if "$vekpack" create -q -m 1 "$work/probe.vek" "$tree/bin/tiny.dat" >/dev/null 2>&1; then
+  for level in 1 2 3 4 5; do
+    pack "m$level.vek" -m "$level" -- "$tree"
+    compressed+=("m$level.vek")
+  done
+  pack solid.vek -m 3 --solid --dict 128K -- "$tree/docs" "$tree/bin"
+  pack comment-m5.vek -m 5 --comment "$work/comment.txt" --hash blake2sp -- "$tree/docs"
+  pack delta.vek -m 3 --filter delta:4 -- "$tree/bin/table.raw"
+  pack e8e9.vek -m 3 --filter e8e9 -- "$tree/bin/code.exe"
+  pack sfx-m3.exe -m 3 --sfx "$work/module.exe" --add-stream docs/readme.txt:extra=$work/stream.bin -- "$tree"
+  compressed+=(solid.vek comment-m5.vek delta.vek e8e9.vek sfx-m3.exe)
+else
+  echo "make_seeds: this vekpack does not compress (or failed); only stored archives"
+fi
+
+cuts=0
+for archive in "${compressed[@]}"; do
+  [ -f "$out/fuzz_archive/$archive" ] || continue
+  n=$("$cutter" "$out/fuzz_archive/$archive" "$out/fuzz_decode50/${archive%.*}")
+  cuts=$((cuts + n))
+done
+
+# Streams built symbol by symbol, and bytes that are hardly a stream.
+"$build/fuzz/hand_streams" "$out/fuzz_decode50"
+printf '\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-empty"
+printf '\x10\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-zero"
+printf '\x00\x01\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff' >"$out/fuzz_decode50/bytes-ones"
+echo "make_seeds: $made archives, $cuts packed areas"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# run.sh TARGET|all SECONDS: builds the fuzz tree, makes the seed corpus,
+# replays fuzz/regressions/TARGET and then fuzzes TARGET (each target for
+# `all`) for SECONDS. Fails on any crash, leak, timeout or sanitizer report;
+# the input that caused it is left in build/fuzz/artifacts/TARGET/.
+# The corpus grown in build/fuzz/corpus/ is kept for the next run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dir=${VEK_FUZZ_BUILD:-$here/../build/fuzz}
+targets=(fuzz_archive fuzz_decode50)
+
+if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
+  echo "usage: fuzz/run.sh fuzz_archive|fuzz_decode50|all SECONDS" >&2
+  exit 2
+fi
+case $1 in
+  all) ;;
+  fuzz_archive | fuzz_decode50) targets=("$1") ;;
+  *) echo "unknown target '$1' (${targets[*]} or all)" >&2; exit 2 ;;
+esac
+seconds=$2
+
+VEK_FUZZ_BUILD=$dir "$here/build.sh"
+"$here/make_seeds.sh" "$dir" "$dir/seeds"
+
+# Reports are wanted whole: stacks from UBSan too, and nothing recovers.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+limits=(-rss_limit_mb=2048 -timeout=15)
+
+for target in "${targets[@]}"; do
+  binary=$dir/fuzz/$target
+  artifacts=$dir/artifacts/$target
+  mkdir -p "$dir/corpus/$target" "$artifacts"
+  mapfile -t kept < <(find "$here/regressions/$target" -type f ! -name '.*' 2>/dev/null | sort)
+  if [ ${#kept[@]} -gt 0 ]; then
+    echo "== $target: ${#kept[@]} regression inputs"
+    "$binary" "${limits[@]}" "${kept[@]}"
+  fi
+  echo "== $target: fuzzing for ${seconds}s"
+  "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$dir/corpus/$target" "$dir/seeds/$target"
+done
