@@ -1,7 +1,20 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "base/time_stamp.h"
+
 class ProtectedPassword;
+
+// Answers to the question whether an existing file is replaced.
+enum OverwriteAnswer : int {
+  AnswerYes = 0,
+  AnswerNo = 1,
+  AnswerYesToAll = 2,
+  AnswerNoToAll = 3,
+  AnswerRename = 4,
+  AnswerCancel = 6,
+};
 
 // What a password is asked for.
 enum PasswordKind : int {
@@ -34,6 +47,17 @@ class UserInterface {
   // is the entry's or the archive's) into `store`; true when one is set.
   virtual bool askPassword(PasswordKind kind, const char16_t* name,
                            ProtectedPassword& store) = 0;
+  // A line telling which archive is being extracted (or tested).
+  virtual void announceArchive(const char16_t* archiveName, bool extracting) = 0;
+  // Shows the entry now being extracted, or skipped; false when the run is
+  // to stop.
+  virtual bool announceEntry(const char16_t* name, bool extracting, bool testing,
+                             bool skipping) = 0;
+  // Asks whether the existing file `name` (a buffer of `size` characters) is
+  // replaced by the archived one of `fileSize` bytes and time `mtime`. For
+  // AnswerRename the buffer holds the new name the user typed.
+  virtual OverwriteAnswer askReplace(char16_t* name, size_t size, uint64_t fileSize,
+                                     TimeStamp mtime) = 0;
 };
 
 // Null until a front-end installs its interface; messages are dropped then.

@@ -16,4 +16,8 @@ class ConsoleInterface : public UserInterface {
   // Nothing in the console run needs a password yet: the question is
   // answered with none.
   bool askPassword(PasswordKind, const char16_t*, ProtectedPassword&) override { return false; }
+  void announceArchive(const char16_t*, bool) override {}
+  bool announceEntry(const char16_t*, bool, bool, bool) override { return !isCancelled(); }
+  // No extraction runs in the console yet; an existing file is kept.
+  OverwriteAnswer askReplace(char16_t*, size_t, uint64_t, TimeStamp) override { return AnswerNo; }
 };

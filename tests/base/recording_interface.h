@@ -33,7 +33,34 @@ class RecordingInterface : public UserInterface {
     return store.isSet();
   }
 
+  void announceArchive(const char16_t* archiveName, bool) override { announcedArchives.push_back(archiveName); }
+  bool announceEntry(const char16_t* name, bool, bool, bool skipping) override {
+    (skipping ? skippedEntries : announcedEntries).push_back(name);
+    return !cancelled;
+  }
+  // Answers from `replaceAnswers` in turn (No once they run out); a rename
+  // takes the next of `renameTo`.
+  OverwriteAnswer askReplace(char16_t* name, size_t size, uint64_t, TimeStamp) override {
+    replaceQuestions.push_back(name);
+    const OverwriteAnswer answer =
+        replaceQuestions.size() <= replaceAnswers.size() ? replaceAnswers[replaceQuestions.size() - 1] : AnswerNo;
+    if (answer == AnswerRename && !renameTo.empty()) {
+      const std::u16string next = renameTo.front();
+      renameTo.erase(renameTo.begin());
+      const size_t n = next.size() < size ? next.size() : size - 1;
+      next.copy(name, n);
+      name[n] = 0;
+    }
+    return answer;
+  }
+
   std::vector<std::u16string> lines;
+  std::vector<std::u16string> announcedArchives;
+  std::vector<std::u16string> announcedEntries;
+  std::vector<std::u16string> skippedEntries;
+  std::vector<std::u16string> replaceQuestions;
+  std::vector<OverwriteAnswer> replaceAnswers;
+  std::vector<std::u16string> renameTo;
   int counted = 0;
   bool retryAnswer = false;
   std::u16string retryCaption;

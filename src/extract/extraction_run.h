@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "archive/packed_stream.h"
+#include "base/path_names.h"
+#include "base/time_stamp.h"
+
+class ArchiveReader;
+class Decoder;
+class DiskFile;
+struct EntryRecord;
+struct ExtractOptions;
+
+// One extraction run over the archives of the options' list: decides per
+// entry whether to extract, skip or only decode it, writes files and
+// folders, checks every checksum, and keeps the counts and exit codes.
+class ExtractionRun {
+ public:
+  explicit ExtractionRun(ExtractOptions& options);
+  ~ExtractionRun();
+  ExtractionRun(const ExtractionRun&) = delete;
+  ExtractionRun& operator=(const ExtractionRun&) = delete;
+
+  // Every archive of the list. Raised errors leave to the caller.
+  void run();
+  void extractArchive(const char16_t* archiveName);
+  // One header of `archive`; false ends the archive.
+  bool processEntry(ArchiveReader& archive, uint32_t headerSize);
+
+  // Output side (files, folders, copies).
+  void buildDestPath(const char16_t* name, char16_t* path, size_t size) const;
+  // Clears the way for `path`: asks about an existing item and creates the
+  // file into `file` when given. `declined` tells a No from a failure.
+  bool createOutput(char16_t* path, DiskFile* file, uint64_t fileSize, TimeStamp mtime,
+                    bool writeOnly, bool& declined);
+  bool prepareOutputFile(ArchiveReader& archive, DiskFile& file);
+  void createDirectoryEntry(ArchiveReader& archive);
+  bool copyEarlierFile(DiskFile& file, const char16_t* archiveName, const char16_t* destination,
+                       const char16_t* source);
+
+  int32_t extractedCount() const { return extractedCount_; }
+
+ private:
+  struct EntryState;
+
+  bool selectAndName(ArchiveReader& archive, EntryState& state);
+  bool decideUpdate(const EntryRecord& entry) const;
+  bool askEntryPassword(const EntryRecord& entry);
+  bool checkMethod(ArchiveReader& archive, bool& result);
+  bool extractFile(ArchiveReader& archive, EntryState& state);
+  void unpackData(ArchiveReader& archive, const EntryRecord& entry);
+  void finishFile(ArchiveReader& archive, DiskFile& file, bool hashOk);
+  bool endOfEntry(ArchiveReader& archive, EntryState& state);
+
+  ExtractOptions& options_;
+  PackedStream stream_;
+  std::unique_ptr<Decoder> decoder_;
+  char16_t archiveName_[kPathSize] = {};
+  char16_t destPath_[kPathSize] = {};
+  int32_t extractedCount_ = 0;
+  uint32_t matchedCount_ = 0;
+  bool allMasksExact_ = true;
+  bool solidChainOk_ = false;
+  bool lastFileOk_ = false;
+  bool passwordCancelled_ = false;
+  TimeStamp startTime_;
+};
