@@ -21,6 +21,9 @@ class SilentInterface : public UserInterface {
   bool isCancelled() override { return false; }
   void showProgress(uint64_t, uint64_t, uint64_t, uint64_t) override {}
   bool askPassword(PasswordKind, const char16_t*, ProtectedPassword&) override { return false; }
+  void announceArchive(const char16_t*, bool) override {}
+  bool announceEntry(const char16_t*, bool, bool, bool) override { return true; }
+  OverwriteAnswer askReplace(char16_t*, size_t, uint64_t, TimeStamp) override { return AnswerNo; }
 };
 
 std::string scratchFolder;
