@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "archive/archive_reader.h"
+#include "archive/entry_data.h"
 #include "base/code_page.h"
 #include "base/error_state.h"
 #include "base/utf8.h"
@@ -15,17 +16,6 @@ constexpr uint8_t kMaxVersion50 = 50;
 constexpr uint8_t kMaxVersionOld = 29;
 // Old-format comments flagged so are UTF-16LE.
 constexpr uint32_t kCommentIsUnicode = 0x01;
-
-// A non-solid stream never reaches further back than its own start, so a
-// window that holds the whole data decodes it exactly as the stated
-// dictionary would. A damaged or hostile header may state 2 GiB for a few
-// bytes; that is not allocated.
-uint32_t serviceWindowSize(const EntryRecord& entry) {
-  if (entry.sizeNotStored || entry.dictionarySize == 0) return entry.dictionarySize;
-  uint64_t fits = 1;
-  while (fits < static_cast<uint64_t>(entry.unpackedSize)) fits <<= 1;
-  return fits < entry.dictionarySize ? static_cast<uint32_t>(fits) : entry.dictionarySize;
-}
 
 }  // namespace
 
@@ -76,16 +66,11 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
   } else {
     // A fresh decoder per call: service data never continues a solid stream.
     Decoder decoder(stream);
-    decoder.prepareWindow(serviceWindowSize(entry), false);
+    decoder.prepareWindow(entryWindowSize(entry), false);
     decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
     decoder.decode(entry.unpackVersion, false);
   }
-  HashValue expected;
-  resetHashValue(expected, static_cast<HashType>(entry.hashType));
-  expected.crc32 = static_cast<uint32_t>(entry.hashValue[0]) | entry.hashValue[1] << 8 |
-                   entry.hashValue[2] << 16 | static_cast<uint32_t>(entry.hashValue[3]) << 24;
-  std::memcpy(expected.digest, entry.hashValue, sizeof expected.digest);
-  if (stream.dataHash.matches(expected, entry.useMac ? entry.macKey : nullptr)) return true;
+  if (stream.dataHash.matches(expectedHash(entry), entry.useMac ? entry.macKey : nullptr)) return true;
   showMessage(MsgServiceDataChecksum, name(), entry.name);
   recordError(ExitDataError);
   if (memory != nullptr) memory->clear();

@@ -33,9 +33,9 @@ constexpr MessageEntry kMessages[] = {
     {MsgServiceHeaderDamaged, 1135, ArgsFile},
     {MsgServiceDataUnsupported, 1136, ArgsFile},
     {MsgServiceDataChecksum, 1137, ArgsFile},
-    {MessageKind(58), 1030, ArgsFile},
-    {MessageKind(67), 835, ArgsFile},
-    {MessageKind(106), 1110, ArgsFile},
+    {MsgOutputIsDevice, 1030, ArgsFile},
+    {MsgNothingToExtract, 835, ArgsFile},
+    {MsgNameRepaired, 1110, ArgsFile},
 };
 
 }  // namespace

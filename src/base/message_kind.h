@@ -33,5 +33,12 @@ enum MessageKind : uint32_t {
   MsgUnexpectedEnd = 55,
   MsgUnknownFormat = 56,
   MsgNewerFormat = 59,
+  // Kinds without a text of their own: a translation may give them one.
+  MsgAttributesFailed = 16,
+  MsgCopyFailedNote = 18,
+  MsgOutputIsDevice = 58,
+  MsgNothingToExtract = 67,
+  MsgUnknownLinkType = 70,
+  MsgNameRepaired = 106,
   MsgVolumeMissing = 68,
 };

@@ -44,14 +44,18 @@ class ExtractionRun {
  private:
   struct EntryState;
 
-  bool selectAndName(ArchiveReader& archive, EntryState& state);
-  bool decideUpdate(const EntryRecord& entry) const;
+  bool processFileEntry(ArchiveReader& archive, EntryState& state);
+  bool selectEntryName(ArchiveReader& archive, EntryState& state);
+  bool skippedByUpdateRules(const EntryRecord& entry) const;
   bool askEntryPassword(const EntryRecord& entry);
-  bool checkMethod(ArchiveReader& archive, bool& result);
-  bool extractFile(ArchiveReader& archive, EntryState& state);
-  void unpackData(ArchiveReader& archive, const EntryRecord& entry);
-  void finishFile(ArchiveReader& archive, DiskFile& file, bool hashOk);
-  bool endOfEntry(ArchiveReader& archive, EntryState& state);
+  void forgetPassword();
+  bool writeEntry(ArchiveReader& archive, EntryState& state);
+  bool writeLink(ArchiveReader& archive, EntryState& state, bool writeData);
+  void unpackData(const EntryRecord& entry);
+  void reportChecksum(ArchiveReader& archive, const EntryRecord& entry);
+  void finishFile(ArchiveReader& archive, EntryState& state, bool hashOk);
+  bool endEntry(ArchiveReader& archive, EntryState& state);
+  void setEntryTimes(DiskFile& file, const EntryRecord& entry);
 
   ExtractOptions& options_;
   PackedStream stream_;

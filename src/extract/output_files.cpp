@@ -1,0 +1,171 @@
+// Destinations of entries: paths, the way cleared for a file, folders, and
+// copies of files extracted earlier.
+#include <cstring>
+
+#include "archive/archive_reader.h"
+#include "base/archived_name.h"
+#include "base/error_state.h"
+#include "base/grow_array.h"
+#include "base/keep_alive.h"
+#include "base/path_names.h"
+#include "base/wide_text.h"
+#include "extract/disk_file.h"
+#include "extract/extract_options.h"
+#include "extract/extraction_run.h"
+#include "extract/file_attributes.h"
+#include "extract/file_system.h"
+#include "extract/overwrite_prompt.h"
+#include "extract/short_name.h"
+
+namespace {
+
+constexpr size_t kCopyBlock = 1 << 20;
+
+// Drive or share prefixes of absolute names are stored with '_' for ':'
+// and for the leading separators.
+void restoreAbsolutePrefix(char16_t* path) {
+  if (path[0] != 0 && path[1] == u'_' && isPathSeparator(path[2])) {
+    path[1] = u':';
+  } else if (path[0] == u'_' && path[1] == u'_') {
+    path[0] = u'\\';
+    path[1] = u'\\';
+  }
+}
+
+// The times the options ask to restore; the others stay absent.
+void enabledTimes(const ExtractOptions& options, const EntryRecord& entry, TimeStamp* times) {
+  times[0] = options.mtimeMode ? entry.mtime : TimeStamp();
+  times[1] = options.ctimeMode ? entry.ctime : TimeStamp();
+  times[2] = options.atimeMode ? entry.atime : TimeStamp();
+}
+
+}  // namespace
+
+// A destination that does not fit the path buffer is left empty: cut, it
+// would name another file.
+void ExtractionRun::buildDestPath(const char16_t* name, char16_t* path, size_t size) const {
+  const bool absolute = options_.pathMode == 4 && options_.commandLetter == u'X';
+  path[0] = 0;
+  if (!absolute && options_.destPath[0] != 0) {
+    copyBounded(path, options_.destPath, size);
+    const char16_t last = *lastCharOf(path);
+    if (!isPathSeparator(last) && last != u':') appendBounded(path, u"\\", size);
+  }
+  const bool namesOnly = options_.commandLetter == u'E' || options_.pathMode == 1;
+  const char16_t* part = namesOnly ? fileNamePart(name) : name;
+  if (wideLength(path) + wideLength(part) >= size) {
+    path[0] = 0;
+    return;
+  }
+  appendBounded(path, part, size);
+  if (absolute) restoreAbsolutePrefix(path);
+}
+
+bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSize, TimeStamp mtime,
+                                 bool writeOnly, bool& declined) {
+  declined = false;
+  bool triedShortName = false;
+  while (exists(path)) {
+    if (!triedShortName) {
+      triedShortName = true;
+      if (freeShortNameCollision(path)) continue;
+    }
+    const OverwriteDecision decision = askOverwrite(options_, path, kPathSize, fileSize, mtime);
+    if (decision == OverwriteReplace) break;
+    if (decision == OverwriteSkip) {
+      declined = true;
+      return false;
+    }
+    raiseError(ExitUserBreak);
+  }
+  const uint32_t flags = kCreateShareRead | (writeOnly ? kCreateWriteOnly : 0);
+  if (file != nullptr && file->create(path, flags)) return true;
+  createParentDirs(path, true);
+  if (file != nullptr) return file->create(path, flags);
+  return deleteFile(path);
+}
+
+bool ExtractionRun::prepareOutputFile(ArchiveReader& archive, DiskFile& file) {
+  const char16_t letter = options_.commandLetter;
+  if ((letter != u'X' && letter != u'E') || options_.testMode) return true;
+  const EntryRecord& entry = archive.fileRecord;
+  bool declined = false;
+  if (createOutput(destPath_, &file, entry.unpackedSize, entry.mtime, true, declined)) return true;
+  if (declined) return false;
+  reportCreateError(archiveName_, destPath_);
+  if (isValidName(destPath_)) return false;
+  // One repair attempt for names the system rejects.
+  showMessage(MsgNameRepaired, archiveName_, destPath_);
+  replaceReservedChars(destPath_);
+  createParentDirs(destPath_, true);
+  if (createOutput(destPath_, &file, entry.unpackedSize, entry.mtime, true, declined)) return true;
+  if (!declined) reportCreateError(archiveName_, destPath_);
+  return false;
+}
+
+void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
+  if (options_.testMode) return;
+  const EntryRecord& entry = archive.fileRecord;
+  const bool setAttributes = !options_.noAttributes;
+  bool created = createDirectory(destPath_, setAttributes, entry.attributes) == DirectoryCreated;
+  if (!created) {
+    const uint32_t existing = getAttributes(destPath_);
+    if (existing != kInvalidAttributes && (existing & kAttrDirectory)) {
+      // A folder that is there already stays.
+      if (setAttributes) ::setAttributes(destPath_, entry.attributes);
+      created = true;
+    } else {
+      if (existing != kInvalidAttributes) {
+        bool declined = false;
+        createOutput(destPath_, nullptr, entry.unpackedSize, entry.mtime, false, declined);
+      }
+      createParentDirs(destPath_, true);
+      created = createDirectory(destPath_, setAttributes, entry.attributes) == DirectoryCreated;
+      if (!created) {
+        replaceReservedChars(destPath_);
+        createParentDirs(destPath_, true);
+        created = createDirectory(destPath_, setAttributes, entry.attributes) == DirectoryCreated;
+      }
+    }
+  }
+  if (!created) {
+    showMessage(MsgCannotCreateFolder, archiveName_, destPath_);
+    recordError(ExitCreateError);
+    return;
+  }
+  lastFileOk_ = true;
+  TimeStamp times[3];
+  enabledTimes(options_, entry, times);
+  setTimesByName(destPath_, times[0], times[1], times[2]);
+}
+
+bool ExtractionRun::copyEarlierFile(DiskFile& file, const char16_t* archiveName,
+                                    const char16_t* destination, const char16_t* source) {
+  char16_t name[kPathSize];
+  copyBounded(name, source, kPathSize);
+  for (char16_t* c = name; *c != 0; c++) {
+    if (*c == u'/') *c = u'\\';
+  }
+  DiskFile input;
+  if (!input.openWithReport(name)) {
+    showMessage(MsgCopyFailed, archiveName, name, destination);
+    showMessage(MsgCopyFailedNote, archiveName, name);
+    return false;
+  }
+  GrowArray<uint8_t> buffer;
+  buffer.resize(kCopyBlock);
+  for (;;) {
+    keepAliveCheck();
+    const int64_t got = input.read(buffer.data(), kCopyBlock);
+    if (got <= 0) break;
+    file.write(buffer.data(), static_cast<size_t>(got));
+    keepAliveCheck();
+  }
+  return true;
+}
+
+void ExtractionRun::setEntryTimes(DiskFile& file, const EntryRecord& entry) {
+  TimeStamp times[3];
+  enabledTimes(options_, entry, times);
+  file.setTimes(times[0], times[1], times[2]);
+}

@@ -1,0 +1,313 @@
+// The decisions for one header of an extraction run.
+#include "archive/archive_reader.h"
+#include "archive/entry_data.h"
+#include "archive/volume_switch.h"
+#include "base/archived_name.h"
+#include "base/error_state.h"
+#include "base/safe_path.h"
+#include "base/user_interface.h"
+#include "base/wide_text.h"
+#include "base/wildcard.h"
+#include "decode/decoder.h"
+#include "extract/disk_file.h"
+#include "extract/extract_options.h"
+#include "extract/extraction_run.h"
+#include "extract/file_attributes.h"
+#include "extract/file_finder.h"
+#include "extract/file_system.h"
+
+namespace {
+
+// Output files are sized up front only when the stated size is plausible
+// for the packed data.
+constexpr int64_t kMaxExpansion = 2048;
+constexpr int64_t kPresizeAlways = 100000000;
+
+bool isLink(const EntryRecord& entry) {
+  return entry.redirType >= RedirUnixSymlink && entry.redirType <= RedirHardLink;
+}
+
+bool isSupportedMethod(const ArchiveReader& archive, const EntryRecord& entry) {
+  if (entry.method == 0) return true;
+  return archive.format == FormatCurrent ? entry.unpackVersion <= 50 : entry.unpackVersion == 29;
+}
+
+}  // namespace
+
+// Everything one file entry needs from its first step to its last. The
+// output file is deleted with this object unless it was closed.
+struct ExtractionRun::EntryState {
+  bool selected = false;
+  bool exact = false;
+  bool extract = false;
+  bool decodeOnly = false;
+  char16_t name[kPathSize] = {};
+  DiskFile file;
+};
+
+bool ExtractionRun::processEntry(ArchiveReader& archive, uint32_t headerSize) {
+  EntryRecord& entry = archive.fileRecord;
+  if (entry.packedSize < 0) entry.packedSize = 0;
+  if (entry.unpackedSize < 0) entry.unpackedSize = 0;
+  if (headerSize == 0) {
+    if (!stream_.continuesInNextVolume) return false;
+    if (!switchVolume(archive, &stream_, options_.commandLetter)) {
+      recordError(ExitWarning);
+      return false;
+    }
+  }
+  switch (archive.headerKind) {
+    case HeaderService:
+      // Security descriptors and streams of the preceding file are not
+      // applied by this engine; their data is stepped over.
+      archive.skipToNextHeader();
+      return true;
+    case HeaderEndOfArchive:
+      if (!archive.endRecord.nextVolume) return false;
+      if (!switchVolume(archive, &stream_, options_.commandLetter)) {
+        recordError(ExitWarning);
+        return false;
+      }
+      archive.seek(archive.headerPos, SeekBegin);
+      return true;
+    case HeaderFile: {
+      EntryState state;
+      return processFileEntry(archive, state);
+    }
+    default:
+      archive.skipToNextHeader();
+      return true;
+  }
+}
+
+bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) {
+  EntryRecord& entry = archive.fileRecord;
+  lastFileOk_ = false;
+  if (!options_.noEarlyStop && matchedCount_ >= options_.masks.count() && allMasksExact_) return false;
+  if (!selectEntryName(archive, state)) return endEntry(archive, state);
+
+  UserInterface* ui = userInterface();
+  const bool testing = options_.testMode && options_.commandLetter != u'I';
+  if (ui != nullptr && !ui->announceEntry(state.name, !options_.testMode, testing, state.decodeOnly)) {
+    return false;
+  }
+  buildDestPath(state.name, destPath_, kPathSize);
+  state.extract = !state.decodeOnly && destPath_[0] != 0 && !entry.splitBefore;
+  if (state.extract && skippedByUpdateRules(entry)) state.extract = false;
+
+  if (entry.encrypted) {
+    if (!askEntryPassword(entry)) {
+      passwordCancelled_ = true;
+      return false;
+    }
+  }
+  if (!isSupportedMethod(archive, entry)) {
+    showMessage(MsgUnknownMethod, archiveName_, entry.name);
+    recordError(ExitFatalError);
+    archive.skipToNextHeader();
+    return !archive.solid;
+  }
+  if (entry.encrypted) {
+    // Encrypted data cannot be decrypted by this engine: the entry is
+    // reported and skipped; a solid stream cannot go on without it.
+    showMessage(MsgUnknownEncryption, archiveName_, entry.name);
+    recordError(ExitWarning);
+    archive.skipToNextHeader();
+    return !archive.solid;
+  }
+
+  const char16_t letter = options_.commandLetter;
+  if (isLink(entry) && state.extract && letter != u'P' && !options_.testMode && exists(destPath_)) {
+    bool declined = false;
+    createOutput(destPath_, nullptr, entry.unpackedSize, entry.mtime, false, declined);
+    if (declined) state.extract = false;
+  }
+  if (entry.directory && !isLink(entry)) {
+    if (state.extract && letter != u'P' && letter != u'I' && letter != u'E' && options_.pathMode != 1) {
+      extractedCount_++;
+      createDirectoryEntry(archive);
+    }
+    // A folder has no data, but a damaged one may claim some.
+    archive.skipToNextHeader();
+    return true;
+  }
+  if (state.extract) state.extract = prepareOutputFile(archive, state.file);
+  if (!state.extract) {
+    if (!archive.solid) return endEntry(archive, state);
+    // The solid stream must be decoded through this entry for the next.
+    state.decodeOnly = true;
+    state.extract = true;
+    if (ui != nullptr && !ui->announceEntry(state.name, false, false, true)) return false;
+  }
+  if (!writeEntry(archive, state)) return false;
+  return endEntry(archive, state);
+}
+
+// Steps b to g: selection, the safe name, versions, and the position at the
+// entry's data. False when the entry is neither extracted nor decoded.
+bool ExtractionRun::selectEntryName(ArchiveReader& archive, EntryState& state) {
+  EntryRecord& entry = archive.fileRecord;
+  state.selected = selectEntry(options_.masks, entry.name, &state.exact, nullptr, 0) != 0;
+  if (state.selected && !state.exact) allMasksExact_ = false;
+  if (entry.hostKind != HostWindowsLike) entry.attributes = entry.directory ? kAttrDirectory : kAttrArchive;
+  toSafeRelativePath(entry.name, state.name);
+  if (entry.versionPresent) {
+    if (options_.versionMode != 1 && !state.exact) {
+      if (options_.versionMode == 0) {
+        state.selected = false;
+      } else if (versionSuffix(state.name, true) != static_cast<int32_t>(options_.versionMode - 1)) {
+        state.selected = false;
+      }
+    }
+  } else if (options_.versionMode > 1 && !entry.directory) {
+    state.selected = false;
+  }
+  stream_.continuesInNextVolume = entry.splitAfter;
+  stream_.volumeSwitchFailed = 0;
+  archive.seek(archive.nextHeaderPos - entry.packedSize, SeekBegin);
+  if (!state.selected) {
+    state.decodeOnly = archive.solid;
+    return state.decodeOnly;
+  }
+  return true;
+}
+
+// Fresh and update modes: true when the entry is to be left alone.
+bool ExtractionRun::skippedByUpdateRules(const EntryRecord& entry) const {
+  const char16_t letter = options_.commandLetter;
+  if ((letter != u'X' && letter != u'E') || (!options_.freshenOnly && !options_.updateNewer)) return false;
+  FoundFile existing;
+  if (!findOne(destPath_, &existing)) return options_.freshenOnly;
+  if (existing.mtime.value() < entry.mtime.value()) return false;
+  // A folder made during this run is no reason to skip.
+  return !(existing.isDirectory && existing.mtime.value() >= startTime_.value());
+}
+
+bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
+  EntryRecord& entry = archive.fileRecord;
+  const bool noWrite = options_.testMode || state.decodeOnly;
+  if (options_.testMode) lastFileOk_ = true;
+  if (!noWrite && options_.commandLetter != u'P' && state.file.isOpen() && state.file.isCharOrPipe()) {
+    showMessage(MsgOutputIsDevice, archiveName_, destPath_);
+    failWriteError(archiveName_, destPath_);
+  }
+  if (!state.decodeOnly) extractedCount_++;
+
+  stream_.readThisVolume = 0;
+  stream_.unpackedWritten = 0;
+  const uint32_t threads = decoder_->threadCount;
+  stream_.dataHash.init(static_cast<HashType>(entry.hashType), threads);
+  stream_.packedHash.init(static_cast<HashType>(entry.hashType), threads);
+  stream_.packedLeft = entry.packedSize;
+  stream_.attach(&archive, &state.file);
+  stream_.discardOutput = noWrite || !state.file.isOpen();
+  stream_.skipDataHash = state.decodeOnly;
+  stream_.memoryOutput = 0;
+  stream_.entry = nullptr;
+
+  const bool writing = !noWrite && state.file.isOpen();
+  if (writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
+      (entry.unpackedSize < kPresizeAlways || archive.length() > entry.packedSize)) {
+    state.file.truncateAndRewind(entry.unpackedSize);
+  }
+  const bool writeData = !noWrite && options_.commandLetter != u'P';
+  bool checkable = true;
+  bool linkOk = true;
+  if (entry.redirType != RedirNone) {
+    linkOk = writeLink(archive, state, writeData);
+    if (!linkOk) checkable = false;
+    lastFileOk_ = writeData && linkOk;
+  }
+  if (entry.redirType == RedirNone && !entry.splitBefore) unpackData(entry);
+
+  archive.skipToNextHeader();
+  const EntryRecord& last = archive.fileRecord;
+  const bool hashOk = !last.splitAfter &&
+                      stream_.dataHash.matches(expectedHash(last), last.useMac ? last.macKey : nullptr);
+  if (!last.solidEntry) {
+    solidChainOk_ = false;
+  } else if (last.method != 0 && last.unpackedSize > 0) {
+    solidChainOk_ = hashOk;
+  }
+  if (!state.decodeOnly && checkable && !hashOk) reportChecksum(archive, last);
+  const char16_t letter = options_.commandLetter;
+  if ((letter == u'X' || letter == u'E') && writeData && state.file.isOpen() &&
+      (entry.redirType == RedirNone || (entry.redirType == RedirFileCopy && linkOk))) {
+    finishFile(archive, state, hashOk);
+  }
+  return true;
+}
+
+// Links are not made by this engine: each is reported and its entry
+// skipped. Copies of files extracted earlier are made from the copy
+// inside the destination.
+bool ExtractionRun::writeLink(ArchiveReader& archive, EntryState& state, bool writeData) {
+  const EntryRecord& entry = archive.fileRecord;
+  if (entry.redirType == RedirFileCopy) {
+    char16_t safe[kPathSize];
+    char16_t target[kPathSize];
+    toSafeRelativePath(entry.redirTarget, safe);
+    buildDestPath(safe, target, kPathSize);
+    if (!writeData || target[0] == 0 || !state.file.isOpen()) return false;
+    return copyEarlierFile(state.file, archiveName_, destPath_, target);
+  }
+  if (!writeData) return true;
+  if (entry.redirType == RedirHardLink) {
+    showMessage(MsgHardLinkFailed, destPath_, destPath_);
+  } else if (isLink(entry)) {
+    showMessage(MsgSymlinkFailed, archiveName_, destPath_);
+  } else {
+    showMessage(MsgUnknownLinkType, archiveName_, destPath_);
+    return false;
+  }
+  recordError(ExitCreateError);
+  return false;
+}
+
+void ExtractionRun::unpackData(const EntryRecord& entry) {
+  if (entry.method == 0) {
+    stream_.copyStored(entry.unpackedSize);
+    return;
+  }
+  decoder_->prepareWindow(entryWindowSize(entry), entry.solidEntry);
+  decoder_->expectedSize = static_cast<uint64_t>(entry.unpackedSize);
+  decoder_->decode(entry.unpackVersion, entry.solidEntry);
+}
+
+void ExtractionRun::reportChecksum(ArchiveReader& archive, const EntryRecord& entry) {
+  const bool unverifiedPassword = !entry.pswCheckPresent || archive.brokenHeader;
+  if (entry.encrypted && unverifiedPassword && !solidChainOk_) {
+    showMessage(MsgChecksumEncrypted, archiveName_, entry.name);
+  } else {
+    showMessage(MsgChecksum, archiveName_, entry.name);
+  }
+  recordError(ExitDataError);
+}
+
+void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, bool hashOk) {
+  EntryRecord& entry = archive.fileRecord;
+  if (!hashOk) {
+    // Without keepBroken the file goes with its state.
+    if (!options_.keepBroken) return;
+    state.file.truncateAndRewind(state.file.tell());
+  }
+  if (options_.dropArchiveAttr) entry.attributes &= ~kAttrArchive;
+  setEntryTimes(state.file, entry);
+  state.file.close();
+  if (!options_.noAttributes && !setAttributes(destPath_, entry.attributes)) {
+    showMessage(MsgAttributesFailed, archiveName_, destPath_);
+  }
+  lastFileOk_ = true;
+}
+
+// Step t: the output object goes (an unclosed file is deleted).
+bool ExtractionRun::endEntry(ArchiveReader& archive, EntryState& state) {
+  if (state.selected) matchedCount_++;
+  if (stream_.volumeSwitchFailed) return false;
+  if (state.extract) return true;
+  if (!archive.solid) {
+    archive.skipToNextHeader();
+    return true;
+  }
+  return state.decodeOnly;
+}

@@ -1,0 +1,4 @@
+#include "extract/short_name.h"
+
+// POSIX file systems have no short aliases.
+bool freeShortNameCollision(const char16_t*) { return false; }

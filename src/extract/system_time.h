@@ -1,0 +1,5 @@
+#pragma once
+#include "base/time_stamp.h"
+
+// The current system time (UTC).
+TimeStamp currentSystemTime();

@@ -1,0 +1,10 @@
+#include <time.h>
+
+#include "extract/system_time.h"
+#include "extract/unix_time.h"
+
+TimeStamp currentSystemTime() {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return timeFromUnix(now.tv_sec, static_cast<uint32_t>(now.tv_nsec));
+}

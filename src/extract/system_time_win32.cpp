@@ -1,0 +1,11 @@
+#include <windows.h>
+
+#include "extract/system_time.h"
+
+TimeStamp currentSystemTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  TimeStamp time;
+  time.setWindows(static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime);
+  return time;
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../archive/raw_archive.h"
+#include "base/wide_text.h"
+#include "extract/extraction_run.h"
+#include "extraction_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kTextUnknownMethod = 113;
+constexpr uint32_t kTextChecksum = 123;
+constexpr uint32_t kTextSymlinkFailed = 220;
+
+class Extraction : public ExtractionTest {
+ protected:
+  void SetUp() override {
+    ExtractionTest::SetUp();
+    scratch.write("in/a.txt", "alpha");
+    scratch.write("in/dir/b.bin", patternBytes(70000, 3));
+    scratch.write("in/dir/deeper/c.txt", "gamma");
+    scratch.write("in/zero.txt", "");
+    scratch.makeFolder("in/empty");
+  }
+  // The source tree and the extracted one hold the same names and bytes.
+  void expectSameTree(const fs::path& source, const fs::path& extracted) {
+    ASSERT_EQ(treeOf(source), treeOf(extracted));
+    for (const std::string& name : treeOf(source)) {
+      if (name.back() == '/') continue;
+      EXPECT_EQ(readFile(extracted / name), readFile(source / name)) << name;
+    }
+  }
+};
+
+TEST_F(Extraction, StoredArchiveExtractsTheTreeWithItsTimes) {
+  const fs::path source = scratch.path("in");
+  const auto oldTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  fs::last_write_time(source / "a.txt", oldTime);
+  for (const char* hash : {"crc32", "blake2sp"}) {
+    SCOPED_TRACE(hash);
+    fs::remove_all(out());
+    pack("t.vek", {"-m", "0", "--hash", hash, "--times", "m", source.string() + "/"});
+    extract("t.vek");
+    EXPECT_EQ(errorState.code, ExitSuccess);
+    expectSameTree(source, out());
+    const auto got = fs::last_write_time(out("a.txt"));
+    EXPECT_LT(std::chrono::abs(got - oldTime), std::chrono::microseconds(1));
+  }
+}
+
+TEST_F(Extraction, ReadOnlyFilesStayReadOnly) {
+  fs::permissions(scratch.path("in/a.txt"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  pack("t.vek", {"-m", "0", scratch.path("in").string() + "/"});
+  fs::permissions(scratch.path("in/a.txt"), fs::perms::owner_write, fs::perm_options::add);
+  extract("t.vek");
+  EXPECT_EQ(fs::status(out("a.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_NE(fs::status(out("zero.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(out("a.txt"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(Extraction, ADamagedFileIsReportedAndRemovedWhileTheOthersArrive) {
+  std::string bytes = pack("t.vek", {"-m", "0", scratch.path("in").string() + "/"});
+  const CheckedArchive checked = checkArchive(bytes);
+  const CheckedEntry* damaged = findEntry(checked, "dir/b.bin");
+  ASSERT_NE(damaged, nullptr);
+  bytes[damaged->dataOffset + 100] ^= 0x01;
+  scratch.write("t.vek", bytes);
+  extract("t.vek");
+  EXPECT_TRUE(shown(kTextChecksum));
+  EXPECT_EQ(errorState.code, ExitDataError);
+  EXPECT_FALSE(fs::exists(out("dir/b.bin")));
+  EXPECT_EQ(readFile(out("a.txt")), "alpha");
+  EXPECT_EQ(readFile(out("dir/deeper/c.txt")), "gamma");
+}
+
+TEST_F(Extraction, KeepBrokenKeepsTheDamagedFile) {
+  std::string bytes = pack("t.vek", {"-m", "0", scratch.text("in/a.txt")});
+  bytes[checkArchive(bytes).entries[0].dataOffset] ^= 0x20;
+  scratch.write("t.vek", bytes);
+  options.keepBroken = 1;
+  extract("t.vek");
+  EXPECT_EQ(errorState.code, ExitDataError);
+  EXPECT_EQ(readFile(out("a.txt")), "Alpha");
+}
+
+TEST_F(Extraction, NothingSelectedEndsWithNothingExtracted) {
+  pack("t.vek", {"-m", "0", scratch.path("in").string() + "/"});
+  options.masks.clear();
+  options.masks.add(u"no-such-name");
+  extract("t.vek");
+  EXPECT_EQ(errorState.code, ExitNothingExtracted);
+  EXPECT_TRUE(treeOf(out()).empty());
+}
+
+TEST_F(Extraction, AnArchiveNotFoundIsAnOpenError) {
+  extract("missing.vek");
+  EXPECT_TRUE(shown(114));
+  // Nothing was extracted, and that code is recorded last.
+  EXPECT_EQ(errorState.code, ExitNothingExtracted);
+}
+
+TEST_F(Extraction, MasksSelectEntriesAndStopEarlyOnExactNames) {
+  pack("t.vek", {"-m", "0", scratch.path("in").string() + "/"});
+  options.masks.clear();
+  options.masks.add(u"dir\\deeper\\c.txt");
+  extract("t.vek");
+  EXPECT_EQ(treeOf(out()), (std::vector<std::string>{"dir/", "dir/deeper/", "dir/deeper/c.txt"}));
+  EXPECT_EQ(errorState.code, ExitSuccess);
+}
+
+TEST_F(Extraction, HostileNamesStayInsideTheDestination) {
+  const std::vector<std::string> names = {
+      "../escape.txt", "../../escape2.txt", "/absolute.txt", "C:/drive.txt", "C:drive2.txt",
+      "//server/share/unc.txt", "dir/../../up.txt", "... /x.txt", "a/./b.txt"};
+  std::string headers;
+  for (const std::string& name : names) {
+    RawEntry entry;
+    entry.name = name;
+    entry.unpackedSize = 1;
+    entry.fileFlags = 0x04;
+    entry.crc = 0xE8B7BE43;  // CRC32 of "a"
+    headers += header50(2, 0, entryBody(entry), "", 1) + "a";
+  }
+  scratch.write("hostile.vek", archive50(headers));
+  scratch.makeFolder("out");
+  extract("hostile.vek");
+  // Every name landed inside the destination, made safe.
+  EXPECT_EQ(treeOf(out()), (std::vector<std::string>{"C_/", "C_/drive.txt", "C_drive2.txt", "a/", "a/b.txt",
+                                                     "absolute.txt", "escape.txt", "escape2.txt", "unc.txt",
+                                                     "up.txt", "x.txt"}));
+  // And nothing appeared beside it or above it.
+  for (const std::string& name : treeOf(scratch.path())) {
+    const bool known = name == "hostile.vek" || name.rfind("in/", 0) == 0 || name.rfind("out/", 0) == 0;
+    EXPECT_TRUE(known) << name;
+  }
+  EXPECT_TRUE(treeOf(scratch.path().parent_path() / "escape.txt").empty());
+  EXPECT_EQ(errorState.code, ExitSuccess);
+}
+
+TEST_F(Extraction, UnknownMethodsAreReportedAndSkipped) {
+  RawEntry unknown;
+  unknown.name = "future.bin";
+  unknown.compression = 7u << 7 | 3;  // method 7, version 53
+  RawEntry plain;
+  plain.name = "plain.txt";
+  plain.unpackedSize = 1;
+  plain.fileFlags = 0x04;
+  plain.crc = 0xE8B7BE43;
+  unknown.compression = 1u << 7 | 9;  // version 59
+  scratch.write("t.vek", archive50(header50(2, 0, entryBody(unknown), "", 4) + "data" +
+                                   header50(2, 0, entryBody(plain), "", 1) + "a"));
+  extract("t.vek");
+  EXPECT_TRUE(shown(kTextUnknownMethod));
+  EXPECT_EQ(errorState.code, ExitFatalError);
+  EXPECT_FALSE(fs::exists(out("future.bin")));
+  EXPECT_EQ(readFile(out("plain.txt")), "a");
+}
+
+TEST_F(Extraction, LinksAreReportedCopiesAreMade) {
+  // Two equal files: the second is stored as a copy of the first.
+  scratch.write("dup/one.bin", patternBytes(3000, 9));
+  scratch.write("dup/two.bin", patternBytes(3000, 9));
+  pack("t.vek", {"-m", "0", "--dedup", scratch.path("dup").string() + "/"});
+  extract("t.vek");
+  EXPECT_EQ(readFile(out("two.bin")), patternBytes(3000, 9));
+  EXPECT_EQ(errorState.code, ExitSuccess);
+
+  RawEntry link;
+  link.name = "link";
+  link.hostOs = 1;
+  std::string target = "one.bin";
+  scratch.write("l.vek", archive50(header50(2, 0, entryBody(link),
+                                            extraRecord(5, varint(1) + varint(0) + varint(target.size()) + target))));
+  fs::remove_all(out());
+  extract("l.vek");
+  EXPECT_TRUE(shown(kTextSymlinkFailed));
+  EXPECT_FALSE(fs::exists(out("link")));
+  EXPECT_EQ(errorState.code, ExitCreateError);
+}
+
+TEST_F(Extraction, DestinationPaths) {
+  struct Case {
+    const char16_t* dest;
+    char16_t letter;
+    uint32_t pathMode;
+    const char16_t* name;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"out", u'X', 0, u"a\\b.txt", u"out\\a\\b.txt"},
+      {u"out\\", u'X', 0, u"a\\b.txt", u"out\\a\\b.txt"},
+      {u"C:", u'X', 0, u"b.txt", u"C:b.txt"},
+      {u"", u'X', 0, u"a\\b.txt", u"a\\b.txt"},
+      {u"out", u'E', 0, u"a\\b.txt", u"out\\b.txt"},
+      {u"out", u'X', 1, u"a\\b\\c.txt", u"out\\c.txt"},
+      {u"out", u'X', 4, u"C_\\x.txt", u"C:\\x.txt"},
+      {u"out", u'X', 4, u"__server\\share\\x", u"\\\\server\\share\\x"},
+  };
+  for (const Case& c : cases) {
+    copyBounded(options.destPath, c.dest, kPathSize);
+    options.commandLetter = c.letter;
+    options.pathMode = c.pathMode;
+    ExtractionRun run(options);
+    char16_t path[kPathSize];
+    run.buildDestPath(c.name, path, kPathSize);
+    EXPECT_EQ(std::u16string(path), c.expected);
+  }
+  // A destination that cannot hold the whole name is refused, not cut.
+  std::u16string longName(2045, u'n');
+  copyBounded(options.destPath, u"out", kPathSize);
+  options.commandLetter = u'X';
+  options.pathMode = 0;
+  ExtractionRun run(options);
+  char16_t path[kPathSize];
+  run.buildDestPath(longName.c_str(), path, kPathSize);
+  EXPECT_EQ(path[0], 0);
+}
+
+}  // namespace

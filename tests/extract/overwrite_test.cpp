@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "extraction_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Overwrite : public ExtractionTest {
+ protected:
+  void SetUp() override {
+    ExtractionTest::SetUp();
+    scratch.write("in/a.txt", "alpha");
+    pack("t.vek", {"-m", "0", scratch.text("in/a.txt")});
+  }
+  void existing(const std::string& name, const std::string& contents) { scratch.write("out/" + name, contents); }
+};
+
+TEST_F(Overwrite, EachAnswer) {
+  struct Case {
+    const char* what;
+    std::vector<OverwriteAnswer> answers;
+    std::vector<std::u16string> renames;
+    std::string aTxt;        // a.txt afterwards
+    std::string renamedTo;   // where the data went instead, if anywhere
+    uint32_t modeAfter;
+  };
+  const std::vector<Case> cases = {
+      {"yes", {AnswerYes}, {}, "alpha", "", OverwriteAsk},
+      {"no", {AnswerNo}, {}, "old", "", OverwriteAsk},
+      {"all", {AnswerYesToAll}, {}, "alpha", "", OverwriteAll},
+      {"never", {AnswerNoToAll}, {}, "old", "", OverwriteNone},
+      {"rename to a bare name", {AnswerRename}, {u"renamed.txt"}, "old", "renamed.txt", OverwriteAsk},
+      {"rename to an existing name asks again", {AnswerRename, AnswerYes}, {u"taken.txt"}, "old", "taken.txt",
+       OverwriteAsk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out());
+    existing("a.txt", "old");
+    existing("taken.txt", "taken");
+    ui.replaceQuestions.clear();
+    ui.replaceAnswers = c.answers;
+    ui.renameTo = c.renames;
+    options.overwriteMode = OverwriteAsk;
+    errorState.code = ExitSuccess;
+    extract("t.vek");
+    EXPECT_EQ(readFile(out("a.txt")), c.aTxt);
+    if (!c.renamedTo.empty()) {
+      EXPECT_EQ(readFile(out(c.renamedTo)), "alpha");
+    }
+    EXPECT_EQ(ui.replaceQuestions.size(), c.answers.size());
+    EXPECT_EQ(options.overwriteMode, c.modeAfter);
+  }
+}
+
+TEST_F(Overwrite, RenameToAPathReplacesTheWholePath) {
+  existing("a.txt", "old");
+  ui.replaceAnswers = {AnswerRename};
+  ui.renameTo = {widePath(out("sub/moved.txt"))};
+  extract("t.vek");
+  EXPECT_EQ(readFile(out("a.txt")), "old");
+  EXPECT_EQ(readFile(out("sub/moved.txt")), "alpha");
+}
+
+TEST_F(Overwrite, CancelEndsTheRunAndLeavesTheFile) {
+  existing("a.txt", "old");
+  ui.replaceAnswers = {AnswerCancel};
+  EXPECT_THROW(extract("t.vek"), VEK_EXIT);
+  EXPECT_EQ(errorState.code, ExitUserBreak);
+  EXPECT_EQ(readFile(out("a.txt")), "old");
+}
+
+TEST_F(Overwrite, ModesAnswerWithoutAsking) {
+  existing("a.txt", "old");
+  options.noPrompts = 1;
+  extract("t.vek");
+  EXPECT_EQ(readFile(out("a.txt")), "alpha");
+  EXPECT_TRUE(ui.replaceQuestions.empty());
+
+  existing("a.txt", "old");
+  options.noPrompts = 0;
+  options.overwriteMode = OverwriteNone;
+  extract("t.vek");
+  EXPECT_EQ(readFile(out("a.txt")), "old");
+  EXPECT_TRUE(ui.replaceQuestions.empty());
+}
+
+TEST_F(Overwrite, UpdateRules) {
+  const auto entryTime = fs::last_write_time(scratch.path("in/a.txt"));
+  struct Case {
+    const char* what;
+    bool freshen;
+    bool newer;
+    int existingAge;  // hours relative to the entry; 0 same time; no file when 999
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"update: existing older", false, true, -48, "alpha"},
+      {"update: existing same time", false, true, 0, "old"},
+      {"update: existing newer", false, true, 48, "old"},
+      {"update: absent", false, true, 999, "alpha"},
+      {"freshen: absent", true, false, 999, ""},
+      {"freshen: existing older", true, false, -48, "alpha"},
+  };
+  options.noPrompts = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out());
+    scratch.makeFolder("out");
+    if (c.existingAge != 999) {
+      existing("a.txt", "old");
+      fs::last_write_time(out("a.txt"), entryTime + std::chrono::hours(c.existingAge));
+    }
+    options.freshenOnly = c.freshen;
+    options.updateNewer = c.newer;
+    extract("t.vek");
+    EXPECT_EQ(fs::exists(out("a.txt")) ? readFile(out("a.txt")) : "", c.expected);
+  }
+}
+
+TEST_F(Overwrite, FolderEntries) {
+  scratch.makeFolder("tree/folder");
+  pack("f.vek", {"-m", "0", scratch.path("tree").string() + "/"});
+  // An existing folder stays.
+  scratch.write("out/folder/inside.txt", "kept");
+  extract("f.vek");
+  EXPECT_EQ(readFile(out("folder/inside.txt")), "kept");
+  EXPECT_TRUE(ui.replaceQuestions.empty());
+  // A file in the way is replaced after the question.
+  fs::remove_all(out());
+  existing("folder", "a file");
+  ui.replaceAnswers = {AnswerYes};
+  extract("f.vek");
+  EXPECT_TRUE(fs::is_directory(out("folder")));
+  EXPECT_EQ(ui.replaceQuestions.size(), 1u);
+}
+
+}  // namespace
