@@ -64,9 +64,9 @@ class Decoder {
   void resetState(bool solid);
   bool refillInput();
   uint8_t& windowByte(uint32_t pos) { return isSplit_ ? split_.at(pos) : window_[pos]; }
-  void putByte(uint8_t value) { windowByte(writePos_++) = value; }
-  void copyMatch(uint32_t length, uint32_t distance);
-  void copyMatchMasked(uint32_t length, uint32_t distance);
+  // Both copy a match to window position `to` and return the position after it.
+  uint32_t copyMatch(uint32_t to, uint32_t length, uint32_t distance);
+  uint32_t copyMatchMasked(uint32_t to, uint32_t length, uint32_t distance);
   void growWindowKeeping(uint8_t* grown, uint32_t size);
   uint8_t* windowPiece(uint32_t pos, uint32_t length, uint32_t& pieceLength);
   void writeRange(uint32_t from, uint32_t to);
@@ -77,8 +77,6 @@ class Decoder {
   bool readBlockHeader();
   bool readTables50();
   bool blockFinished() const;
-  uint32_t lengthFromSlot(uint32_t slot);
-  uint32_t readDistance(uint32_t slot);
   bool readFilterRecord(FilterRecord& record);
   void queueFilter(FilterRecord record);
   void flushWindow();
@@ -117,28 +115,25 @@ class Decoder {
 
 // Each output byte equals the one `distance` bytes before it. Away from the
 // window's end the copy works on the memory directly.
-inline void Decoder::copyMatch(uint32_t length, uint32_t distance) {
-  const uint32_t source = writePos_ - distance;
+inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distance) {
+  const uint32_t source = to - distance;
   const uint32_t fastLimit = windowSize_ - kMaxMatch;
-  if (isSplit_ || source >= fastLimit || writePos_ >= fastLimit) {
-    copyMatchMasked(length, distance);
-    return;
-  }
-  uint8_t* to = window_ + writePos_;
-  const uint8_t* from = window_ + source;
-  writePos_ += length;
+  if (isSplit_ || source >= fastLimit || to >= fastLimit) return copyMatchMasked(to, length, distance);
+  uint8_t* out = window_ + to;
+  const uint8_t* in = window_ + source;
   if (distance < 8) {
     // Overlapping: bytes written by the match are read again.
-    for (uint32_t i = 0; i < length; i++) to[i] = from[i];
-    return;
+    for (uint32_t i = 0; i < length; i++) out[i] = in[i];
+    return to + length;
   }
   // Eight bytes at a time are safe: each group reads bytes at least eight
   // back, which are written already.
   uint32_t i = 0;
   for (; i + 8 <= length; i += 8) {
     uint64_t group;
-    std::memcpy(&group, from + i, 8);
-    std::memcpy(to + i, &group, 8);
+    std::memcpy(&group, in + i, 8);
+    std::memcpy(out + i, &group, 8);
   }
-  for (; i < length; i++) to[i] = from[i];
+  for (; i < length; i++) out[i] = in[i];
+  return to + length;
 }

@@ -44,11 +44,10 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   }
 }
 
-uint32_t decodeLongSymbol(BitReader& input, const HuffTable& table, uint32_t v) {
+uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v) {
   uint32_t length = table.quickBits + 1;
   while (length < 15 && v >= table.limits[length]) length++;
-  input.skipBits(length);
   uint32_t index = table.firstIndex[length] + ((v - table.limits[length - 1]) >> (16 - length));
   if (index >= table.symbolCount) index = 0;
-  return table.sortedSymbols[index];
+  return (length << 16) | table.sortedSymbols[index];
 }

@@ -27,8 +27,10 @@ struct HuffTable {
 // accepted: damaged input must decode to something, never fail.
 void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table);
 
-// The search for codes longer than the quick bits; v is the peeked value.
-uint32_t decodeLongSymbol(BitReader& input, const HuffTable& table, uint32_t v);
+// The search for codes longer than the quick bits, v being the peeked
+// value: the code length in the high 16 bits, the symbol in the low. It
+// leaves the reader alone, so that a caller's reader can stay in registers.
+uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v);
 
 inline uint32_t decodeSymbol(BitReader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16() & 0xFFFE;
@@ -37,5 +39,7 @@ inline uint32_t decodeSymbol(BitReader& input, const HuffTable& table) {
     input.skipBits(table.quickLength[c]);
     return table.quickSymbol[c];
   }
-  return decodeLongSymbol(input, table, v);
+  const uint32_t found = decodeLongSymbol(table, v);
+  input.skipBits(found >> 16);
+  return found & 0xFFFF;
 }

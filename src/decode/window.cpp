@@ -64,11 +64,12 @@ void Decoder::growWindowKeeping(uint8_t* grown, uint32_t size) {
   }
 }
 
-void Decoder::copyMatchMasked(uint32_t length, uint32_t distance) {
+uint32_t Decoder::copyMatchMasked(uint32_t to, uint32_t length, uint32_t distance) {
   for (uint32_t i = 0; i < length; i++) {
-    windowByte(writePos_) = windowByte((writePos_ - distance) & windowMask_);
-    writePos_ = (writePos_ + 1) & windowMask_;
+    windowByte(to) = windowByte((to - distance) & windowMask_);
+    to = (to + 1) & windowMask_;
   }
+  return to;
 }
 
 uint8_t* Decoder::windowPiece(uint32_t pos, uint32_t length, uint32_t& pieceLength) {
