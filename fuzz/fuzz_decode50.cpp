@@ -29,7 +29,7 @@ namespace {
 constexpr uint32_t kSmallWindow = 256u << 10;
 constexpr uint32_t kSplitWindow = 16u << 20;
 // Refusing blocks above this makes the 16 MiB window three fragments of
-// about 5.8, 5.6 and 4.6 MiB, none on a power of two.
+// about 6.0, 5.8 and 4.2 MiB, none on a power of two.
 constexpr size_t kLargestBlock = 6u << 20;
 // Output beyond this is counted and hashed, not kept.
 constexpr size_t kMaxMemoryOutput = 4u << 20;
