@@ -12,6 +12,8 @@ packages=(
   xvfb x11-apps imagemagick       # screen checks of the dialogs
   fonts-wqy-microhei              # CJK glyphs for the Chinese texts
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
+  gzip zstd xz-utils tar          # the compression benchmark's peers and its corpus tar
+  espeak-ng                       # speech for the corpus's audio
 )
 
 missing=()
