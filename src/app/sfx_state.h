@@ -4,11 +4,10 @@
 
 #include "app/handoff_block.h"
 #include "app/process_wait.h"
+#include "base/path_names.h"
 #include "crypt/protected_password.h"
 
 class HtmlViewer;
-
-constexpr size_t kPathSize = 2048;
 
 // The one process-wide record of a run. Handles are kept opaque so that the
 // record is the same for the dialog and the console front-end.

@@ -1,25 +1,98 @@
 #include "console/console_interface.h"
 
 #include "app/sfx_state.h"
-#include "console/terminal.h"
+#include "base/format_text.h"
+#include "base/last_error.h"
+#include "base/path_names.h"
+#include "console/display.h"
+#include "console/password_question.h"
+#include "console/replace_question.h"
+#include "ui/text_by_id.h"
+
+namespace {
+
+constexpr uint32_t kExtractingTextId = 101;
+constexpr uint32_t kSkippingTextId = 102;
+constexpr uint32_t kExtractingFromTextId = 141;
+// The testing variant of the archive line: no text in the table.
+constexpr uint32_t kTestingFromTextId = 523;
+constexpr size_t kMessageSize = 1024;  // longer messages are cut
+constexpr size_t kEntryLineSize = 2560;
+
+}  // namespace
 
 void ConsoleInterface::outputMessage(const char16_t* text) {
   if (sfx.cancelRequested || *text == 0) return;
-  writeTerminal(text);
-  writeTerminal(u"\n");
+  LastErrorGuard keepError;
+  char16_t line[kMessageSize];
+  makeDisplayName(text, line, kMessageSize, true);
+  writeLine(line, true);
   ++sfx.messageCount;
 }
 
 void ConsoleInterface::countMessage() { ++sfx.messageCount; }
 
 bool ConsoleInterface::askRetry(const char16_t* caption, const char16_t* text) {
-  writeTerminal(caption);
-  writeTerminal(u": ");
-  writeTerminal(text);
-  writeTerminal(u"\n[R]etry, [C]ancel? ");
-  char16_t answer[16];
-  if (!readTerminalLine(answer, 16)) return false;
-  return answer[0] == u'r' || answer[0] == u'R';
+  progress_.clear();
+  terminal_.write(caption);
+  terminal_.write(u": ");
+  terminal_.write(text);
+  terminal_.write(u"\n");
+  for (;;) {
+    terminal_.write(u"[R]etry, [C]ancel? ");
+    char16_t answer[16];
+    if (!terminal_.readLine(answer, 16, false)) return false;
+    const char16_t* p = answer;
+    while (isBlankChar(*p)) ++p;
+    if (*p == u'r' || *p == u'R') return true;
+    if (*p == u'c' || *p == u'C') return false;
+  }
 }
 
 bool ConsoleInterface::isCancelled() { return sfx.cancelRequested; }
+
+void ConsoleInterface::showProgress(uint64_t, uint64_t, uint64_t position, uint64_t total) {
+  if (terminal_.isInteractive()) progress_.setPercent(progressPercent(position, total));
+}
+
+bool ConsoleInterface::askPassword(PasswordKind kind, const char16_t* name, ProtectedPassword& store) {
+  progress_.clear();
+  return askPasswordQuestion(terminal_, kind, name, store);
+}
+
+void ConsoleInterface::announceArchive(const char16_t* archiveName, bool extracting) {
+  const char16_t* format = textById(extracting ? kExtractingFromTextId : kTestingFromTextId);
+  if (*format == 0) return;
+  char16_t shown[kPathSize];
+  makeDisplayName(fileNamePart(archiveName), shown, kPathSize);
+  char16_t line[kEntryLineSize];
+  formatText(line, kEntryLineSize, format, shown);
+  writeLine(line, false);
+}
+
+bool ConsoleInterface::announceEntry(const char16_t* name, bool, bool, bool skipping) {
+  char16_t shown[kPathSize];
+  makeDisplayName(name, shown, kPathSize);
+  char16_t line[kEntryLineSize];
+  formatText(line, kEntryLineSize, textById(skipping ? kSkippingTextId : kExtractingTextId), shown);
+  if (terminal_.isInteractive()) {
+    progress_.setText(line);
+  } else {
+    writeLine(line, false);
+  }
+  return !sfx.cancelRequested;
+}
+
+OverwriteAnswer ConsoleInterface::askReplace(char16_t* name, size_t size, uint64_t fileSize,
+                                             TimeStamp mtime) {
+  progress_.clear();
+  return askReplaceQuestion(terminal_, name, size, fileSize, mtime);
+}
+
+void ConsoleInterface::writeLine(const char16_t* text, bool error) {
+  progress_.clear();
+  terminal_.write(text, error);
+  terminal_.write(u"\n");
+}
+
+void ConsoleInterface::finish() { progress_.clear(); }

@@ -1,13 +1,39 @@
 #include "console/console_run.h"
 
 #include "app/run_flow.h"
+#include "app/sfx_state.h"
+#include "base/error_state.h"
 #include "base/user_interface.h"
+#include "console/console_extraction.h"
 #include "console/console_interface.h"
+#include "console/terminal.h"
+#include "ui/text_by_id.h"
+
+namespace {
+
+constexpr uint32_t kSomeNotCreatedTextId = 160;
+constexpr uint32_t kSomeDamagedTextId = 161;
+constexpr uint32_t kErrorsOccurredTextId = 151;
+
+// After a run with messages, the advice the dialog's closing box gives.
+void writeClosingAdvice(ConsoleInterface& ui) {
+  if (sfx.messageCount == 0 || sfx.cancelRequested) return;
+  uint32_t id = kErrorsOccurredTextId;
+  if (errorState.code == ExitCreateError) id = kSomeNotCreatedTextId;
+  if (errorState.code == ExitDataError) id = kSomeDamagedTextId;
+  ui.writeLine(textById(id), true);
+}
+
+}  // namespace
 
 uint32_t runConsole(const char16_t* commandLine) {
-  ConsoleInterface ui;
+  SystemTerminal terminal;
+  ConsoleInterface ui(terminal);
   setUserInterface(&ui);
   startRun(commandLine);
+  runConsoleExtraction();
+  ui.finish();
+  writeClosingAdvice(ui);
   uint32_t exitCode = finishRun();
   setUserInterface(nullptr);
   return exitCode;

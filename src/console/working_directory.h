@@ -1,0 +1,4 @@
+#pragma once
+
+// Platform seam: makes `path` the process's current directory.
+bool enterDirectory(const char16_t* path);

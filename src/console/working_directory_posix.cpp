@@ -1,0 +1,9 @@
+#include <unistd.h>
+
+#include "console/working_directory.h"
+#include "extract/native_posix.h"
+
+bool enterDirectory(const char16_t* path) {
+  PosixName name(path);
+  return name.ok() && chdir(name.text()) == 0;
+}

@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "console/working_directory.h"
+
+bool enterDirectory(const char16_t* path) {
+  return SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path)) != 0;
+}
