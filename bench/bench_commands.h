@@ -10,6 +10,10 @@
 int benchCrc32(int argc, char** argv);
 int benchSha256(int argc, char** argv);
 int benchBlake2sp(int argc, char** argv);
+// The extraction engine in test mode over a whole archive: nothing written,
+// every checksum verified, any message a failure. Speed over the unpacked
+// bytes, which it also prints as "unpacked-bytes <count>".
+int benchExtract(int argc, char** argv);
 
 // Each measurement times this many runs and reports their median.
 inline constexpr int kBenchRuns = 7;

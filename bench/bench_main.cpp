@@ -17,6 +17,7 @@ const Subcommand kSubcommands[] = {
     {"crc32", benchCrc32, "FILE"},
     {"sha256", benchSha256, "FILE"},
     {"blake2sp", benchBlake2sp, "FILE [--threads N]"},
+    {"extract", benchExtract, "ARCHIVE [--threads N]"},
 };
 
 int printUsage() {
