@@ -3,6 +3,14 @@
 #include <cstdint>
 #include <cstring>
 
+// Eight bytes at `p` as a big-endian number.
+inline uint64_t loadBigEndian64(const uint8_t* p) {
+  uint64_t value;
+  std::memcpy(&value, p, sizeof value);
+  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  return value;
+}
+
 // Reads a byte buffer as a bit stream, most significant bit of each byte
 // first. Peeking loads eight bytes at the byte position, so the buffer keeps
 // that many readable bytes of slack past any position a decoder can reach.
@@ -32,10 +40,51 @@ struct BitReader {
   }
 
  private:
-  uint64_t load64() const {
-    uint64_t value;
-    std::memcpy(&value, buffer + pos, sizeof value);
-    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+  uint64_t load64() const { return loadBigEndian64(buffer + pos); }
+};
+
+// A BitReader's position with the bits that follow it held in a register,
+// for loops that decode many symbols: a symbol's code then is found without
+// a memory load standing between it and the previous one. At least 32 bits
+// are held at any time; they are loaded again, eight bytes at the byte
+// position, once fewer remain.
+class CachedBitReader {
+ public:
+  explicit CachedBitReader(const BitReader& reader)
+      : buffer_(reader.buffer), bitPos_(static_cast<uint32_t>(reader.pos) * 8 + reader.bit) {
+    load();
+  }
+  BitReader reader() const {
+    BitReader reader;
+    reader.buffer = buffer_;
+    reader.pos = pos();
+    reader.bit = bitPos_ & 7;
+    return reader;
+  }
+
+  int32_t pos() const { return static_cast<int32_t>(bitPos_ >> 3); }
+  uint32_t peekBits16() const { return static_cast<uint32_t>(cache_ >> 48); }
+  uint32_t peekBits32() const { return static_cast<uint32_t>(cache_ >> 32); }
+  void skipBits(uint32_t count) {
+    cache_ <<= count;
+    held_ -= count;
+    bitPos_ += count;
+    if (held_ < 32) load();
+  }
+  uint32_t readBits(uint32_t count) {
+    const uint32_t value = peekBits16() >> (16 - count);
+    skipBits(count);
     return value;
   }
+
+ private:
+  void load() {
+    cache_ = loadBigEndian64(buffer_ + (bitPos_ >> 3)) << (bitPos_ & 7);
+    held_ = 64 - (bitPos_ & 7);
+  }
+
+  const uint8_t* buffer_;
+  uint32_t bitPos_;  // from the buffer's start
+  uint64_t cache_;   // the next bits, left-aligned
+  uint32_t held_;    // valid bits in cache_
 };

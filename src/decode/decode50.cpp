@@ -13,13 +13,15 @@ uint32_t lengthBonus(uint32_t distance) {
   return (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
 }
 
-uint32_t lengthFromSlot(BitReader& in, uint32_t slot) {
+template <typename Reader>
+uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
   if (slot < 8) return slot + 2;
   const uint32_t extraBits = slot / 4 - 1;
   return 2 + ((4 | (slot & 3)) << extraBits) + in.readBits(extraBits);
 }
 
-uint32_t readDistance(BitReader& in, uint32_t slot, const HuffTable& lowDistTable) {
+template <typename Reader>
+uint32_t readDistance(Reader& in, uint32_t slot, const HuffTable& lowDistTable) {
   if (slot < 4) return slot + 1;
   const uint32_t extraBits = slot / 2 - 1;
   uint32_t distance = ((2 | (slot & 1)) << extraBits) + 1;
@@ -45,7 +47,7 @@ void Decoder::decodeMethod50(bool solid) {
   // symbols are decoded, so that window stores cannot force them back to
   // memory; the members are brought up to date around every call that
   // uses them.
-  BitReader in = input_;
+  CachedBitReader in(input_);
   uint32_t pos = writePos_;
   int32_t safeLimit = safeLimit_;
   uint32_t flushLimit = flushLimit_;
@@ -53,8 +55,8 @@ void Decoder::decodeMethod50(bool solid) {
   uint8_t* const window = window_;  // null for a split window
   for (;;) {
     pos &= mask;
-    if (in.pos >= safeLimit) {
-      input_ = in;
+    if (in.pos() >= safeLimit) {
+      input_ = in.reader();
       while (blockFinished()) {
         if (block_.isLastBlock) {
           writePos_ = pos;
@@ -67,7 +69,7 @@ void Decoder::decodeMethod50(bool solid) {
         }
       }
       if (!refillInput()) break;
-      in = input_;
+      in = CachedBitReader(input_);
       safeLimit = safeLimit_;
     }
     if (((flushLimit - pos) & mask) < kMaxMatch && flushLimit != pos) {
@@ -106,11 +108,11 @@ void Decoder::decodeMethod50(bool solid) {
       if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
     } else {
       FilterRecord record;
-      input_ = in;
+      input_ = in.reader();
       if (!readFilterRecord(record)) break;
       writePos_ = pos;
       queueFilter(record);
-      in = input_;
+      in = CachedBitReader(input_);
       safeLimit = safeLimit_;
       flushLimit = flushLimit_;
     }

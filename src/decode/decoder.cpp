@@ -13,8 +13,9 @@ namespace {
 constexpr int32_t kRefillMargin = 30;
 // Unread bytes move to the buffer's start only once this much is consumed.
 constexpr int32_t kMoveThreshold = 0x4000;
-// Three spare bytes after the data, and room for the readers' 8-byte loads.
-constexpr size_t kInputAllocation = 0x8000 + 3 + 8;
+// Readers may pass the data's end by a few bytes before they notice, and
+// peek with 8-byte loads: the buffer has room for both behind its 32 KiB.
+constexpr size_t kInputAllocation = 0x8000 + 3 + 16;
 
 }  // namespace
 

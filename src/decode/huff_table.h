@@ -32,7 +32,9 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table);
 // leaves the reader alone, so that a caller's reader can stay in registers.
 uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v);
 
-inline uint32_t decodeSymbol(BitReader& input, const HuffTable& table) {
+// For a BitReader or a CachedBitReader.
+template <typename Reader>
+inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16() & 0xFFFE;
   if (v < table.limits[table.quickBits]) {
     const uint32_t c = v >> (16 - table.quickBits);
