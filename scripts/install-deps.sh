@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
   gzip zstd xz-utils tar          # the compression benchmark's peers and its corpus tar
   espeak-ng                       # speech for the corpus's audio
+  librsvg2-bin                    # lets convert read SVG pictures for the corpus
 )
 
 missing=()
