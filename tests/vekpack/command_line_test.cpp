@@ -47,14 +47,40 @@ TEST(CommandLine, ReadsEveryOptionOfCreate) {
   EXPECT_EQ(options.versions[0].number, 7u);
 }
 
-TEST(CommandLine, DefaultsStoreWithCrc32AndModificationTimes) {
+TEST(CommandLine, DefaultsCompressAtLevel3WithCrc32AndModificationTimes) {
   const PackOptions options = parse({"create", "a.vek", "dir"}).options;
-  EXPECT_EQ(options.method, 0u);
+  EXPECT_EQ(options.method, 3u);
+  EXPECT_EQ(options.filter.mode, FilterMode::Auto);
+  EXPECT_FALSE(options.solid);
   EXPECT_EQ(options.dictionarySize, 4u << 20);
   EXPECT_EQ(options.checksum, ChecksumKind::Crc32);
   EXPECT_TRUE(options.storeModified);
   EXPECT_FALSE(options.storeCreated || options.storeAccessed);
   EXPECT_EQ(options.host, HostWindows);
+}
+
+TEST(CommandLine, ReadsMethodsAndFilters) {
+  const struct {
+    std::vector<std::string> arguments;
+    uint32_t method;
+    FilterMode filter;
+    unsigned channels;
+  } cases[] = {
+      {{"create", "-m1", "a.vek", "d"}, 1, FilterMode::Auto, 0},
+      {{"create", "--method=5", "--filter", "none", "a.vek", "d"}, 5, FilterMode::None, 0},
+      {{"create", "-m", "0", "--filter=e8", "a.vek", "d"}, 0, FilterMode::E8, 0},
+      {{"create", "--filter", "e8e9", "a.vek", "d"}, 3, FilterMode::E8E9, 0},
+      {{"create", "--filter", "arm", "a.vek", "d"}, 3, FilterMode::Arm, 0},
+      {{"create", "--filter", "auto", "a.vek", "d"}, 3, FilterMode::Auto, 0},
+      {{"create", "--filter", "delta:1", "a.vek", "d"}, 3, FilterMode::Delta, 1},
+      {{"create", "--filter", "delta:32", "-m4", "a.vek", "d"}, 4, FilterMode::Delta, 32},
+  };
+  for (const auto& c : cases) {
+    const PackOptions options = parse(c.arguments).options;
+    EXPECT_EQ(options.method, c.method);
+    EXPECT_EQ(options.filter.mode, c.filter);
+    EXPECT_EQ(options.filter.channels, c.channels);
+  }
 }
 
 TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
@@ -66,9 +92,12 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{}, "no command"},
       {{"extract", "a.vek"}, "unknown command"},
       {{"create", "a.vek"}, "at least one path"},
-      {{"create", "-m", "3", "a.vek", "d"}, "not available yet"},
-      {{"create", "--method=5", "a.vek", "d"}, "not available yet"},
       {{"create", "-m6", "a.vek", "d"}, "unknown method"},
+      {{"create", "--filter", "x86", "a.vek", "d"}, "--filter takes"},
+      {{"create", "--filter", "delta", "a.vek", "d"}, "--filter takes"},
+      {{"create", "--filter", "delta:0", "a.vek", "d"}, "1 to 32 channels"},
+      {{"create", "--filter", "delta:33", "a.vek", "d"}, "1 to 32 channels"},
+      {{"create", "--filter", "delta:x", "a.vek", "d"}, "needs a number"},
       {{"create", "-m", "x", "a.vek", "d"}, "needs a number"},
       {{"create", "--dict", "3M", "a.vek", "d"}, "power of two"},
       {{"create", "--dict", "64K", "a.vek", "d"}, "power of two"},
@@ -102,7 +131,7 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
 
 TEST(CommandLine, UsageErrorsAndFailuresHaveTheirOwnExitCodes) {
   EXPECT_EQ(runVekpack({"--help"}), PackExitSuccess);
-  EXPECT_EQ(runVekpack({"create", "-m", "1", "a.vek", "d"}), PackExitUsage);
+  EXPECT_EQ(runVekpack({"create", "-m", "6", "a.vek", "d"}), PackExitUsage);
   EXPECT_EQ(runVekpack({"create", "-q", "a.vek", "no such input, surely"}), PackExitFailure);
 }
 

@@ -48,9 +48,9 @@ if(NOT after_module STREQUAL signature)
 endif()
 
 # Refusals: a usage error, and failures that leave nothing behind.
-vekpack(2 create -m 3 compressed.vek tree)
-if(NOT errors MATCHES "not available yet")
-  message(FATAL_ERROR "-m 3 gave: ${errors}")
+vekpack(2 create -m 6 compressed.vek tree)
+if(NOT errors MATCHES "unknown method")
+  message(FATAL_ERROR "-m 6 gave: ${errors}")
 endif()
 vekpack(1 create -q missing.vek no-such-folder)
 file(MAKE_DIRECTORY ${WORK}/folder.vek)

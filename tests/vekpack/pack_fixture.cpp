@@ -8,7 +8,9 @@
 void PackTest::TearDown() { setEnvironment("SOURCE_DATE_EPOCH", nullptr); }
 
 std::string PackTest::pack(const std::string& archive, const std::vector<std::string>& arguments) {
-  std::vector<std::string> line = {"create", "-q", scratch.text(archive)};
+  // Stored unless the arguments ask for a method: the independent checker
+  // verifies stored data byte by byte.
+  std::vector<std::string> line = {"create", "-q", "-m0", scratch.text(archive)};
   line.insert(line.end(), arguments.begin(), arguments.end());
   try {
     createArchive(parseCommandLine(line).options);
@@ -20,7 +22,7 @@ std::string PackTest::pack(const std::string& archive, const std::vector<std::st
 }
 
 std::string PackTest::packFailure(const std::vector<std::string>& arguments) {
-  std::vector<std::string> line = {"create", "-q"};
+  std::vector<std::string> line = {"create", "-q", "-m0"};
   line.insert(line.end(), arguments.begin(), arguments.end());
   try {
     createArchive(parseCommandLine(line).options);

@@ -14,6 +14,7 @@ class PackTest : public ::testing::Test {
 
   // `vekpack create` of `archive` (relative to the scratch folder) with
   // these options and inputs; the run must succeed. Returns its bytes.
+  // Entries are stored unless the options give a method.
   std::string pack(const std::string& archive, const std::vector<std::string>& arguments);
   // `vekpack create` with these arguments, expected to fail; returns the
   // message.

@@ -28,16 +28,25 @@ ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64
       hashThreads_(defaultThreadCount()),
       buffer_(kCopyBlock) {}
 
+void ArchiveWriter::setInputSizes(uint64_t totalBytes, uint64_t largestBytes) {
+  totalInput_ = totalBytes;
+  largestInput_ = largestBytes;
+}
+
 void ArchiveWriter::begin() {
   out_.append(kArchiveSignature, kSignatureSize);
-  // Stored entries carry no decoder state from one to the next, so the
-  // archive is never marked solid while it holds only stored data.
-  append(buildMainHeader(false));
+  // Stored entries carry no decoder state from one to the next, so only a
+  // compressed archive is marked solid.
+  append(buildMainHeader(options_.solid && options_.method != 0));
 }
 
 void ArchiveWriter::addComment(const std::string& text) {
   EntryHeader header = serviceHeader("CMT");
-  writeWithBytes(header, text);
+  if (options_.method != 0 && !text.empty()) {
+    writeCompressedBytes(header, text);
+  } else {
+    writeWithBytes(header, text);
+  }
 }
 
 void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirection) {
@@ -62,6 +71,8 @@ void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirec
         header.redirectionTarget = redirection.target;
         header.unpackedSize = item.node.size;
         append(buildEntryHeader(header));
+      } else if (options_.method != 0 && item.node.size != 0) {
+        writeCompressedFile(header, item.source, item.node.size);
       } else {
         writeWithFile(header, item.source, item.node.size);
       }

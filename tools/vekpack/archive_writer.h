@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "compress/stream_compressor.h"
 #include "crypt/data_hash.h"
 #include "entry_header.h"
 #include "link_plan.h"
@@ -22,6 +24,9 @@ class ArchiveWriter {
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
+  // What the compressor's window must hold: all the bytes to compress, and
+  // the largest single file or comment. Called before begin().
+  void setInputSizes(uint64_t totalBytes, uint64_t largestBytes);
   // The signature and the main header.
   void begin();
   // The comment as a service header; readers look for it before the first file.
@@ -40,6 +45,13 @@ class ArchiveWriter {
   // with the checksum.
   void writeWithFile(EntryHeader& header, const std::string& source, uint64_t size);
   void writeWithBytes(EntryHeader& header, const std::string& bytes);
+  // The same, compressed. A file that does not shrink is stored instead,
+  // unless it belongs to the solid stream.
+  void writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size);
+  void writeCompressedBytes(EntryHeader& header, const std::string& bytes);
+  StreamCompressor& compressor();
+  // Moves the compressor's finished output into the archive.
+  void appendPacked();
   void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
 
   OutputFile& out_;
@@ -51,4 +63,9 @@ class ArchiveWriter {
   uint32_t hashThreads_;
   std::vector<char> buffer_;
   std::map<std::pair<uint64_t, uint64_t>, std::pair<std::string, std::string>> ownerNames_;
+  uint64_t totalInput_ = 0;
+  uint64_t largestInput_ = 0;
+  std::unique_ptr<StreamCompressor> compressor_;
+  // A compressed file was written: the next ones continue its stream.
+  bool solidStarted_ = false;
 };

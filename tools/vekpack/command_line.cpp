@@ -10,9 +10,11 @@ const char kUsageText[] =
     "Folders are stored with their contents, named relative to the folder\n"
     "given; files under their own name.\n"
     "\n"
-    "  -m, --method N          0 stores (compression levels 1-5 are not available yet)\n"
-    "      --solid             one solid stream across entries (compressed entries only)\n"
+    "  -m, --method N          0 stores, 1 (fastest) to 5 (smallest) compress (default 3)\n"
+    "      --solid             one solid stream across the files (compressed files only)\n"
     "      --dict SIZE         dictionary size, 128K to 1G, a power of two (default 4M)\n"
+    "      --filter KIND       before compressing files: auto (E8E9 for x86 programs, the\n"
+    "                          default), none, e8, e8e9, arm, or delta:N (N channels, 1-32)\n"
     "      --hash crc32|blake2sp  checksum of each entry (default crc32)\n"
     "      --times m|mc|mca    which times to store: modification, creation, access (default m)\n"
     "      --host windows|unix attributes as Windows attributes (default) or Unix modes\n"
@@ -41,11 +43,26 @@ uint64_t parseUnsigned(const std::string& text, const std::string& option) {
 
 uint32_t parseMethod(const std::string& text) {
   const uint64_t method = parseUnsigned(text, "--method");
-  if (method >= 1 && method <= 5) {
-    fail("compression methods 1-5 are not available yet; use -m 0 to store");
+  if (method > 5) fail("unknown method " + text + " (0 stores, 1-5 compress)");
+  return static_cast<uint32_t>(method);
+}
+
+FilterOption parseFilter(const std::string& text) {
+  static const struct {
+    const char* name;
+    FilterMode mode;
+  } kNamed[] = {{"auto", FilterMode::Auto}, {"none", FilterMode::None}, {"e8", FilterMode::E8},
+                {"e8e9", FilterMode::E8E9}, {"arm", FilterMode::Arm}};
+  for (const auto& named : kNamed) {
+    if (text == named.name) return {named.mode, 0};
   }
-  if (method != 0) fail("unknown method " + text + " (0 stores)");
-  return 0;
+  const std::string prefix = "delta:";
+  if (text.compare(0, prefix.size(), prefix) == 0) {
+    const uint64_t channels = parseUnsigned(text.substr(prefix.size()), "--filter delta:");
+    if (channels < 1 || channels > 32) fail("--filter delta:N takes 1 to 32 channels, not '" + text + "'");
+    return {FilterMode::Delta, static_cast<unsigned>(channels)};
+  }
+  fail("--filter takes auto, none, e8, e8e9, arm or delta:N, not '" + text + "'");
 }
 
 uint64_t parseDictionary(const std::string& text) {
@@ -132,6 +149,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
 bool applyValued(const std::string& name, const std::string& value, PackOptions& options) {
   if (name == "method") options.method = parseMethod(value);
   else if (name == "dict") options.dictionarySize = parseDictionary(value);
+  else if (name == "filter") options.filter = parseFilter(value);
   else if (name == "hash") options.checksum = parseHash(value);
   else if (name == "times") parseTimes(value, options);
   else if (name == "host") options.host = parseHost(value);
@@ -147,7 +165,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
 }
 
 bool takesValue(const std::string& name) {
-  static const char* const kValued[] = {"method", "dict", "hash", "times", "host", "comment",
+  static const char* const kValued[] = {"method", "dict", "filter", "hash", "times", "host", "comment",
                                         "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version"};
   for (const char* valued : kValued) {
     if (name == valued) return true;

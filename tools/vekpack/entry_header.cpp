@@ -118,9 +118,7 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
   fields.varint(entry.attributes);
   if (fileFlags & FileUnixModified) fields.u32(unixSeconds(entry.times.modified));
   if (fileFlags & FileCrc32) fields.u32(entry.checksum.crc32);
-  // Algorithm version 0, not solid, method 0 (stored), dictionary exponent
-  // 0: stored data needs no window.
-  fields.varint(0);
+  fields.varint(entry.compression);
   fields.varint(entry.host);
   fields.varint(entry.name.size());
   fields.text(entry.name);
@@ -132,5 +130,5 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
   appendRedirectionRecord(extra, entry);
   appendOwnerRecord(extra, entry.owner);
   appendServiceDataRecord(extra, entry.serviceData);
-  return frameHeader(entry.type, fields, extra, entry.dataArea, entry.dataSize);
+  return frameHeader(entry.type, fields, extra, entry.dataArea, entry.dataSize, entry.dataSizeWidth);
 }

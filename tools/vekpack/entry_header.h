@@ -36,6 +36,9 @@ struct EntryHeader {
   uint64_t unpackedSize = 0;
   bool dataArea = false;
   uint64_t dataSize = 0;
+  size_t dataSizeWidth = 0;  // least bytes of the data size field
+  // Compression information: version, solid flag, method, dictionary.
+  uint32_t compression = 0;
   uint32_t attributes = 0;
   HostOs host = HostWindows;
   Checksum checksum;
@@ -51,7 +54,8 @@ struct EntryHeader {
   std::string serviceData;        // the service data record, when not empty
 };
 
-// The header bytes. Stored data only: method 0, no solid flag, the smallest
-// dictionary. The length does not depend on the checksum value, so a header
-// written before its data can be rewritten in place once the data is hashed.
+// The header bytes. The length depends neither on the checksum value nor,
+// with dataSizeWidth set wide enough, on the data size, so a header written
+// before its data can be rewritten in place once the data is hashed and
+// packed.
 std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry);

@@ -8,6 +8,14 @@ void FieldBuffer::varint(uint64_t value) {
   bytes_.push_back(static_cast<uint8_t>(value));
 }
 
+void FieldBuffer::varint(uint64_t value, size_t width) {
+  for (size_t written = 1; written < width || value >= 0x80; written++) {
+    bytes_.push_back(static_cast<uint8_t>(value | 0x80));
+    value >>= 7;
+  }
+  bytes_.push_back(static_cast<uint8_t>(value));
+}
+
 void FieldBuffer::u32(uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(value >> shift));
 }

@@ -10,6 +10,9 @@
 class FieldBuffer {
  public:
   void varint(uint64_t value);
+  // At least `width` bytes, padded with continuation bytes that add zero:
+  // room for a value that is rewritten later, perhaps in fewer bytes.
+  void varint(uint64_t value, size_t width);
   void u32(uint32_t value);
   void u64(uint64_t value);
   void bytes(const void* data, size_t length);

@@ -4,7 +4,8 @@
 #include "pack_error.h"
 
 std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
-                                 const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize) {
+                                 const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize,
+                                 size_t dataSizeWidth) {
   uint32_t flags = 0;
   if (!extraArea.empty()) flags |= CommonExtraArea;
   if (dataArea) flags |= CommonDataArea;
@@ -13,7 +14,7 @@ std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
   body.varint(type);
   body.varint(flags);
   if (flags & CommonExtraArea) body.varint(extraArea.size());
-  if (flags & CommonDataArea) body.varint(dataSize);
+  if (flags & CommonDataArea) body.varint(dataSize, dataSizeWidth);
   body.bytes(fields.data().data(), fields.size());
   body.bytes(extraArea.data().data(), extraArea.size());
   if (body.size() > kMaxHeaderSize) throw PackError("a header would exceed the format's 2 MiB limit");

@@ -19,6 +19,8 @@ class OutputFile {
   void append(const void* data, size_t size);
   // Rewrites bytes inside what was appended; the end stays where it is.
   void writeAt(uint64_t offset, const void* data, size_t size);
+  // Drops everything from `size` on; appending continues there.
+  void truncate(uint64_t size);
   uint64_t size() const { return size_; }
   bool isOpen() const { return handle_ != -1; }
   // Lets everyone who may read the file run it (where the system has such a

@@ -49,6 +49,14 @@ void OutputFile::writeAt(uint64_t offset, const void* data, size_t size) {
   writeFully(static_cast<int>(handle_), data, size, path_, true, offset);
 }
 
+void OutputFile::truncate(uint64_t size) {
+  const int fd = static_cast<int>(handle_);
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0 || lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) {
+    throw PackError("cannot write '" + path_ + "': " + lastSystemErrorText());
+  }
+  size_ = size;
+}
+
 void OutputFile::makeExecutable() {
   const mode_t mask = umask(0);
   umask(mask);

@@ -56,6 +56,16 @@ void OutputFile::writeAt(uint64_t offset, const void* data, size_t size) {
   writeFully(reinterpret_cast<HANDLE>(handle_), data, size, offset, path_);
 }
 
+void OutputFile::truncate(uint64_t size) {
+  HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)) {
+    throw PackError("cannot write '" + path_ + "': " + lastSystemErrorText());
+  }
+  size_ = size;
+}
+
 // Windows runs a program by its name, not by a permission bit.
 void OutputFile::makeExecutable() {}
 

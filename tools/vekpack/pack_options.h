@@ -27,11 +27,20 @@ struct VersionRequest {
   uint64_t number = 0;
 };
 
+// Which filter goes over the data of files before it is compressed.
+enum class FilterMode { Auto, None, E8, E8E9, Arm, Delta };
+
+struct FilterOption {
+  FilterMode mode = FilterMode::Auto;  // x86 executables get E8E9
+  unsigned channels = 0;               // Delta: 1 to 32
+};
+
 // Everything `vekpack create` was asked to do.
 struct PackOptions {
   std::string archive;
   std::vector<std::string> inputs;
-  uint32_t method = 0;
+  uint32_t method = 3;
+  FilterOption filter;
   bool solid = false;
   uint64_t dictionarySize = 4u << 20;
   ChecksumKind checksum = ChecksumKind::Crc32;

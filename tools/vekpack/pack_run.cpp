@@ -1,5 +1,6 @@
 #include "pack_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -66,6 +67,16 @@ uint64_t storedBytes(const std::vector<PackItem>& items, const std::vector<ItemR
   return total;
 }
 
+uint64_t largestFile(const std::vector<PackItem>& items, const std::vector<ItemRedirection>& plan) {
+  uint64_t largest = 0;
+  for (size_t i = 0; i < items.size(); i++) {
+    if (items[i].node.kind == NodeKind::File && plan[i].type == RedirNone) {
+      largest = std::max(largest, items[i].node.size);
+    }
+  }
+  return largest;
+}
+
 // Module and translation block in front of the archive.
 void writeSfxPrefix(OutputFile& out, const PackOptions& options) {
   const bool translated = !options.localeFile.empty();
@@ -101,6 +112,8 @@ void createArchive(const PackOptions& options) {
 
   ProgressLine progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
   ArchiveWriter writer(out, options, time, progress);
+  writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
+                       std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));
   writer.begin();
   if (!options.commentFile.empty()) writer.addComment(comment);
   for (size_t i = 0; i < scan.items.size(); i++) {

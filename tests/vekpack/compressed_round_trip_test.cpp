@@ -1,0 +1,229 @@
+// Archives written with compression, read back by the module's own reader
+// and decoder: the writer and the decoder were written apart, so a
+// misreading on either side shows up here.
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "pack_fixture.h"
+#include "unpack_archive.h"
+
+namespace {
+
+// Words drawn from a small vocabulary: compresses like prose.
+std::string textLike(size_t size, uint32_t seed) {
+  static const char* const kWords[] = {"the ", "archive ", "window ", "of ", "match ", "distance ",
+                                       "and ", "literal ", "table\n", "block ", "a ", "length "};
+  std::string text;
+  uint32_t state = seed * 2654435761u + 1;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    text += kWords[(state >> 16) % 12];
+  }
+  text.resize(size);
+  return text;
+}
+
+// x86-64 style code: calls and jumps with near targets among other bytes,
+// behind an ELF header so that the automatic filter picks it up.
+std::string elfLike(size_t size) {
+  std::string image = {'\x7f', 'E', 'L', 'F', 2, 1, 1, 0};
+  image.resize(18, '\0');
+  image += '\x3e';  // x86-64
+  image += '\0';
+  uint32_t state = 7;
+  while (image.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const uint32_t target = 0x1000 + (state >> 20) % 64 * 0x40;
+    const int32_t relative = static_cast<int32_t>(target - static_cast<uint32_t>(image.size() + 5));
+    image += (state & 0x100) ? '\xe8' : '\xe9';
+    for (int i = 0; i < 4; i++) image += static_cast<char>(relative >> (8 * i));
+    image += "\x48\x89\xc7\x31\xc0";
+  }
+  image.resize(size);
+  return image;
+}
+
+// 16-bit stereo samples of two slow waves.
+std::string audioLike(size_t samples) {
+  std::string audio;
+  int left = 0, right = 0;
+  for (size_t i = 0; i < samples; i++) {
+    left += static_cast<int>(i % 200) < 100 ? 37 : -37;
+    right += static_cast<int>(i % 340) < 170 ? 23 : -23;
+    for (int value : {left, right}) {
+      audio += static_cast<char>(value & 0xFF);
+      audio += static_cast<char>((value >> 8) & 0xFF);
+    }
+  }
+  return audio;
+}
+
+// 32-bit ARM code: branch-with-link words to a few targets.
+std::string armLike(size_t words) {
+  std::string code;
+  for (size_t i = 0; i < words; i++) {
+    if (i % 3 == 0) {
+      const uint32_t target = static_cast<uint32_t>((0x400 + (i % 5) * 0x20) - i);
+      code += static_cast<char>(target & 0xFF);
+      code += static_cast<char>((target >> 8) & 0xFF);
+      code += static_cast<char>((target >> 16) & 0xFF);
+      code += '\xeb';
+    } else {
+      code += "\x04\xe0\x2d\xe5";
+    }
+  }
+  return code;
+}
+
+class CompressedRoundTrip : public PackTest {
+ protected:
+  // Packs the scratch folder "in" with `options` and decodes every file.
+  UnpackedArchive packAndUnpack(const std::vector<std::string>& options, uint32_t threads = 1) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back(scratch.text("in"));
+    pack("out.vek", arguments);
+    return unpackArchive(scratch.text("out.vek"), threads);
+  }
+
+  void put(const std::string& name, const std::string& bytes) {
+    scratch.write("in/" + name, bytes);
+    files[name] = bytes;
+  }
+
+  // Every file came back whole and verified.
+  void expectAllBack(const UnpackedArchive& archive) {
+    ASSERT_TRUE(archive.opened);
+    size_t seen = 0;
+    for (const UnpackedEntry& entry : archive.files) {
+      const auto original = files.find(entry.name);
+      ASSERT_NE(original, files.end()) << entry.name;
+      EXPECT_TRUE(entry.checksumMatches) << entry.name;
+      EXPECT_EQ(entry.bytes.size(), original->second.size()) << entry.name;
+      EXPECT_TRUE(entry.bytes == original->second) << entry.name << " differs";
+      seen++;
+    }
+    EXPECT_EQ(seen, files.size());
+  }
+
+  void putMixedTree() {
+    put("prose.txt", textLike(300000, 1));
+    put("small.txt", "a few words, a few words, a few words again");
+    put("empty", "");
+    put("one", "x");
+    put("noise.bin", patternBytes(50000, 9));
+    put("program", elfLike(200000));
+    put("runs.bin", std::string(70000, '\0') + std::string(9000, 'z') + textLike(5000, 2) + std::string(5000, '\0'));
+  }
+
+  std::map<std::string, std::string> files;
+};
+
+TEST_F(CompressedRoundTrip, EveryLevelDecodesToTheSameBytes) {
+  putMixedTree();
+  for (const char* level : {"-m1", "-m2", "-m3", "-m4", "-m5"}) {
+    SCOPED_TRACE(level);
+    const UnpackedArchive archive = packAndUnpack({level});
+    expectAllBack(archive);
+    for (const UnpackedEntry& entry : archive.files) {
+      if (entry.name == "prose.txt") {
+        EXPECT_EQ(entry.method, static_cast<uint32_t>(level[2] - '0'));
+        EXPECT_LT(entry.packedSize, entry.bytes.size() / 3);
+      }
+      // What does not shrink is stored.
+      if (entry.name == "noise.bin" || entry.name == "empty" || entry.name == "one") {
+        EXPECT_EQ(entry.method, 0u) << entry.name;
+      }
+    }
+  }
+}
+
+TEST_F(CompressedRoundTrip, SolidStreamContinuesAcrossFiles) {
+  putMixedTree();
+  // The same bytes twice: the second copy is all matches into the first.
+  put("noise2.bin", patternBytes(50000, 9));
+  for (const char* level : {"-m1", "-m3", "-m5"}) {
+    SCOPED_TRACE(level);
+    const UnpackedArchive archive = packAndUnpack({level, "--solid"});
+    expectAllBack(archive);
+    EXPECT_TRUE(archive.archiveSolid);
+    bool firstCompressed = true;
+    for (const UnpackedEntry& entry : archive.files) {
+      if (entry.method == 0) continue;
+      EXPECT_EQ(entry.solid, !firstCompressed) << entry.name;
+      firstCompressed = false;
+      if (entry.name == "noise2.bin") {
+        EXPECT_LT(entry.packedSize, 2000u);
+      }
+    }
+  }
+}
+
+TEST_F(CompressedRoundTrip, HistoryLongerThanTheWindowSlides) {
+  // Repeats at distances both inside and beyond a 128 KiB dictionary,
+  // over more than twice the window's buffer.
+  std::string data;
+  const std::string a = textLike(100000, 3), b = textLike(200000, 4);
+  for (int i = 0; i < 8; i++) data += (i % 2 ? a : b) + patternBytes(3000, i);
+  put("long.txt", data);
+  put("second.txt", b);
+  for (const char* level : {"-m1", "-m3", "-m5"}) {
+    SCOPED_TRACE(level);
+    expectAllBack(packAndUnpack({level, "--dict", "128K", "--solid"}));
+    expectAllBack(packAndUnpack({level, "--dict", "128K"}));
+  }
+}
+
+TEST_F(CompressedRoundTrip, FiltersDecodeBack) {
+  put("program", elfLike(3000000));
+  put("audio.raw", audioLike(400000));
+  put("arm.bin", armLike(300000));
+  put("text.txt", textLike(100000, 5));
+  const struct {
+    const char* filter;
+    const char* dictionary;
+  } kCases[] = {{"auto", "4M"}, {"none", "4M"}, {"e8", "4M"}, {"e8e9", "128K"}, {"arm", "4M"},
+                {"delta:4", "4M"}, {"delta:3", "128K"}, {"delta:1", "4M"}, {"delta:32", "4M"}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.filter);
+    expectAllBack(packAndUnpack({"-m3", "--filter", test.filter, "--dict", test.dictionary}));
+    expectAllBack(packAndUnpack({"-m2", "--solid", "--filter", test.filter, "--dict", test.dictionary}));
+  }
+}
+
+TEST_F(CompressedRoundTrip, FiltersPayWhereTheyFit) {
+  put("program", elfLike(1000000));
+  put("audio.raw", audioLike(200000));
+  auto packedSizeOf = [&](const std::string& filter, const std::string& name) {
+    for (const UnpackedEntry& entry : packAndUnpack({"-m3", "--filter", filter}).files) {
+      if (entry.name == name) return entry.packedSize;
+    }
+    return uint64_t{0};
+  };
+  EXPECT_LT(packedSizeOf("auto", "program") * 10, packedSizeOf("none", "program") * 9);
+  EXPECT_LT(packedSizeOf("delta:4", "audio.raw") * 10, packedSizeOf("none", "audio.raw") * 9);
+}
+
+TEST_F(CompressedRoundTrip, MultiThreadedDecoderReadsTheSameStream) {
+  putMixedTree();
+  put("program", elfLike(3000000));
+  expectAllBack(packAndUnpack({"-m3"}, 4));
+  expectAllBack(packAndUnpack({"-m5", "--solid"}, 4));
+}
+
+TEST_F(CompressedRoundTrip, CommentIsCompressedAndReadsBack) {
+  put("a.txt", "hello");
+  const std::string comment = ";The comment\nTitle=" + textLike(20000, 6);
+  scratch.write("comment.txt", comment);
+  const UnpackedArchive archive = packAndUnpack({"-m3", "--comment", scratch.text("comment.txt")});
+  expectAllBack(archive);
+  EXPECT_TRUE(archive.hasComment);
+  EXPECT_EQ(archive.comment, comment);
+  const CheckedArchive checked = checkArchive(readFile(scratch.path("out.vek")));
+  ASSERT_FALSE(checked.entries.empty());
+  EXPECT_EQ(checked.entries[0].name, "CMT");
+  EXPECT_EQ((checked.entries[0].compression >> 7) & 7, 3u);
+  EXPECT_LT(checked.entries[0].dataSize, comment.size() / 2);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "unpack_archive.h"
+
+#include <cstring>
+
+#include "archive/archive_reader.h"
+#include "base/grow_array.h"
+#include "base/utf8.h"
+#include "decode/decoder.h"
+
+namespace {
+
+std::string utf8Of(const char16_t* wide) {
+  std::string text;
+  for (; *wide != 0; wide++) {
+    const uint32_t c = *wide;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | c >> 6);
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | c >> 12);
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  return text;
+}
+
+bool checksumMatches(PackedStream& stream, const EntryRecord& entry) {
+  HashValue expected;
+  resetHashValue(expected, static_cast<HashType>(entry.hashType));
+  expected.crc32 = static_cast<uint32_t>(entry.hashValue[0]) | entry.hashValue[1] << 8 |
+                   entry.hashValue[2] << 16 | static_cast<uint32_t>(entry.hashValue[3]) << 24;
+  std::memcpy(expected.digest, entry.hashValue, sizeof expected.digest);
+  return stream.dataHash.matches(expected, nullptr);
+}
+
+}  // namespace
+
+UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
+  UnpackedArchive result;
+  ArchiveReader reader;
+  std::u16string wide(path.size() + 1, u'\0');
+  utf8Decode(path.c_str(), wide.data(), wide.size());
+  if (!reader.openByName(wide.c_str())) return result;
+  result.opened = true;
+  result.archiveSolid = reader.solid != 0;
+  GrowArray<char16_t> comment;
+  if (reader.readComment(comment)) {
+    comment.push(0);
+    result.hasComment = true;
+    result.comment = utf8Of(comment.data());
+  }
+
+  Decoder decoder(reader.stream);
+  decoder.threadCount = threads;
+  while (reader.nextHeader() != 0) {
+    if (reader.headerKind != HeaderFile || reader.fileRecord.directory) {
+      reader.skipToNextHeader();
+      continue;
+    }
+    EntryRecord& entry = reader.fileRecord;
+    UnpackedEntry unpacked;
+    unpacked.name = utf8Of(entry.name);
+    unpacked.method = entry.method;
+    unpacked.solid = entry.solidEntry != 0;
+    unpacked.packedSize = static_cast<uint64_t>(entry.packedSize);
+    GrowArray<uint8_t> memory;
+    memory.resize(static_cast<size_t>(entry.unpackedSize));
+    PackedStream& stream = reader.stream;
+    stream.reset();
+    if (memory.size() > 0) stream.setMemoryOutput(memory.data(), memory.size());
+    stream.dataHash.init(static_cast<HashType>(entry.hashType), 1);
+    stream.packedLeft = entry.packedSize;
+    stream.attach(&reader, nullptr);
+    if (entry.method == 0) {
+      stream.copyStored(entry.unpackedSize);
+    } else {
+      decoder.prepareWindow(entry.dictionarySize, entry.solidEntry != 0);
+      decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
+      decoder.decode(entry.unpackVersion, entry.solidEntry != 0);
+    }
+    unpacked.checksumMatches = checksumMatches(stream, entry);
+    unpacked.bytes.assign(reinterpret_cast<const char*>(memory.data()), memory.size());
+    result.files.push_back(std::move(unpacked));
+    reader.skipToNextHeader();
+  }
+  return result;
+}

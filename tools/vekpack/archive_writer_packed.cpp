@@ -1,0 +1,114 @@
+// The compressed entries of ArchiveWriter.
+#include <algorithm>
+
+#include "archive_writer.h"
+#include "compression_info.h"
+#include "content_hash.h"
+#include "field_buffer.h"
+#include "filter_choice.h"
+#include "input_file.h"
+#include "pack_error.h"
+
+namespace {
+
+// The window never grows beyond this, whatever the dictionary: it costs
+// five bytes of memory per byte. Larger dictionaries are still declared, and
+// readers allocate them.
+constexpr uint64_t kLargestWindow = 256u << 20;
+
+// Packed data is written behind a header that already states its size; the
+// size field is made wide enough for any outcome of the compressor.
+uint64_t packedSizeBound(uint64_t size) { return size + size / 2 + (1u << 16); }
+
+}  // namespace
+
+StreamCompressor& ArchiveWriter::compressor() {
+  if (!compressor_) {
+    const uint64_t needed = options_.solid ? totalInput_ : largestInput_;
+    const uint64_t window = std::min(dictionaryFor(needed, options_.dictionarySize), kLargestWindow);
+    compressor_ = std::make_unique<StreamCompressor>(options_.method, static_cast<uint32_t>(window));
+  }
+  return *compressor_;
+}
+
+void ArchiveWriter::appendPacked() {
+  std::vector<uint8_t>& packed = compressor().output();
+  append(packed);
+  packed.clear();
+}
+
+void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size) {
+  EntryHeader stored = header;
+  const bool continuing = options_.solid && solidStarted_;
+  const uint64_t dictionary =
+      options_.solid ? options_.dictionarySize : dictionaryFor(size, options_.dictionarySize);
+  header.compression = compressionInfo(options_.method, dictionary, continuing);
+  header.checksum.kind = options_.checksum;
+  header.dataArea = true;
+  header.unpackedSize = size;
+  header.dataSize = packedSizeBound(size);
+  header.dataSizeWidth = varintLength(header.dataSize);
+  const uint64_t headerOffset = out_.size();
+  append(buildEntryHeader(header));
+  const uint64_t dataOffset = out_.size();
+
+  InputFile input(source);
+  StreamCompressor& packer = compressor();
+  hash_.init(hashTypeOf(options_.checksum), hashThreads_);
+  uint64_t left = size;
+  while (left > 0) {
+    const size_t want = left < buffer_.size() ? static_cast<size_t>(left) : buffer_.size();
+    const size_t got = input.read(buffer_.data(), want);
+    if (got == 0) break;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
+    // The file's first bytes tell whether it is a program worth filtering.
+    if (left == size) packer.beginEntry(size, continuing, chooseFilter(options_.filter, bytes, got, dictionary));
+    hash_.update(bytes, got);
+    packer.write(bytes, got);
+    appendPacked();
+    left -= got;
+    progress_.addBytes(got);
+  }
+  char probe;
+  if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
+  packer.finishEntry();
+  appendPacked();
+
+  const uint64_t packedSize = out_.size() - dataOffset;
+  if (!options_.solid && packedSize >= size) {
+    // Nothing gained: the file goes in as it is. A solid stream cannot drop
+    // it, since later files may refer to its bytes.
+    out_.truncate(headerOffset);
+    header = stored;
+    writeWithFile(header, source, size);
+    return;
+  }
+  if (packedSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
+  header.dataSize = packedSize;
+  header.checksum = checksumOf(hash_.result());
+  const std::vector<uint8_t> complete = buildEntryHeader(header);
+  out_.writeAt(headerOffset, complete.data(), complete.size());
+  if (options_.solid) solidStarted_ = true;
+}
+
+void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string& bytes) {
+  StreamCompressor& packer = compressor();
+  packer.beginEntry(bytes.size(), false, FilterPlan());
+  packer.write(bytes.data(), bytes.size());
+  packer.finishEntry();
+  std::vector<uint8_t> packed;
+  packed.swap(packer.output());
+  if (packed.size() >= bytes.size()) {
+    writeWithBytes(header, bytes);
+    return;
+  }
+  hash_.init(hashTypeOf(options_.checksum), hashThreads_);
+  hash_.update(bytes.data(), bytes.size());
+  header.checksum = checksumOf(hash_.result());
+  header.compression = compressionInfo(options_.method, dictionaryFor(bytes.size(), options_.dictionarySize), false);
+  header.dataArea = true;
+  header.dataSize = packed.size();
+  header.unpackedSize = bytes.size();
+  append(buildEntryHeader(header));
+  append(packed);
+}

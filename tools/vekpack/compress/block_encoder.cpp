@@ -1,0 +1,162 @@
+#include "compress/block_encoder.h"
+
+#include <stdexcept>
+
+#include "compress/block_header.h"
+#include "compress/huffman_code.h"
+#include "compress/symbol_slots.h"
+#include "compress/table_writer.h"
+
+namespace {
+
+constexpr unsigned kDistanceBase = kMainSymbols;
+constexpr unsigned kLowDistanceBase = kDistanceBase + kDistanceSymbols;
+constexpr unsigned kRepeatLengthBase = kLowDistanceBase + kLowDistanceSymbols;
+
+// Symbol counts over the 430 symbols of the four tables, in table order.
+std::vector<uint32_t> countSymbols(const std::vector<Token>& tokens) {
+  std::vector<uint32_t> counts(kAllCodeLengths, 0);
+  for (const Token& token : tokens) {
+    switch (token.kind) {
+      case TokenKind::Literal:
+        counts[token.length]++;
+        break;
+      case TokenKind::Match: {
+        counts[kSymbolMatch0 + lengthSlot(token.length - lengthBonus(token.distance)).slot]++;
+        const SlotCode distance = distanceSlot(token.distance);
+        counts[kDistanceBase + distance.slot]++;
+        if (distance.bits >= 4) counts[kLowDistanceBase + (distance.extra & 15)]++;
+        break;
+      }
+      case TokenKind::Repeat:
+        counts[kSymbolRepeat0 + token.index]++;
+        counts[kRepeatLengthBase + lengthSlot(token.length).slot]++;
+        break;
+      case TokenKind::LastLength:
+        counts[kSymbolLastLength]++;
+        break;
+      case TokenKind::Filter:
+        counts[kSymbolFilter]++;
+        break;
+    }
+  }
+  return counts;
+}
+
+std::vector<uint8_t> tableLengths(const std::vector<uint32_t>& counts) {
+  std::vector<uint8_t> lengths;
+  const unsigned sizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
+  size_t start = 0;
+  for (unsigned size : sizes) {
+    const std::vector<uint32_t> part(counts.begin() + start, counts.begin() + start + size);
+    const std::vector<uint8_t> partLengths = limitedCodeLengths(part, kMaxCodeBits);
+    lengths.insert(lengths.end(), partLengths.begin(), partLengths.end());
+    start += size;
+  }
+  return lengths;
+}
+
+std::vector<uint16_t> tableCodes(const std::vector<uint8_t>& lengths) {
+  std::vector<uint16_t> codes;
+  const unsigned sizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
+  size_t start = 0;
+  for (unsigned size : sizes) {
+    const std::vector<uint8_t> part(lengths.begin() + start, lengths.begin() + start + size);
+    const std::vector<uint16_t> partCodes = canonicalCodes(part);
+    codes.insert(codes.end(), partCodes.begin(), partCodes.end());
+    start += size;
+  }
+  return codes;
+}
+
+// Bits the symbols cost with these lengths; none when a used symbol has no
+// code.
+bool symbolBits(const std::vector<uint32_t>& counts, const std::vector<uint8_t>& lengths, uint64_t& bits) {
+  bits = 0;
+  for (size_t i = 0; i < counts.size(); i++) {
+    if (counts[i] == 0) continue;
+    if (lengths[i] == 0) return false;
+    bits += uint64_t{counts[i]} * lengths[i];
+  }
+  return true;
+}
+
+// 2 bits for the byte count, then 1 to 4 bytes, low byte first.
+void writeCountedNumber(BitWriter& out, uint32_t value) {
+  unsigned bytes = 1;
+  while (bytes < 4 && (value >> (8 * bytes)) != 0) bytes++;
+  out.write(bytes - 1, 2);
+  for (unsigned i = 0; i < bytes; i++) out.write((value >> (8 * i)) & 0xFF, 8);
+}
+
+}  // namespace
+
+void BlockEncoder::writeBlock(bool last) {
+  const std::vector<uint32_t> counts = countSymbols(tokens_);
+  const std::vector<uint8_t> fresh = tableLengths(counts);
+  BitWriter tables;
+  writeCodeLengths(tables, fresh);
+  uint64_t freshBits = 0;
+  uint64_t keptBits = 0;
+  symbolBits(counts, fresh, freshBits);
+  const bool keep = haveTables_ && symbolBits(counts, lengths_, keptBits) && keptBits <= freshBits + tables.bitCount();
+  if (!keep) {
+    lengths_ = fresh;
+    codes_ = tableCodes(lengths_);
+    haveTables_ = true;
+  }
+
+  BitWriter body;
+  if (!keep) writeCodeLengths(body, lengths_);
+  writeSymbols(body);
+  const unsigned lastBits = body.lastByteBits();
+  body.alignToByte();
+  if (body.bytes().size() > kMaxBlockBytes) throw std::length_error("code block too large");
+  const std::vector<uint8_t> header =
+      encodeBlockHeader({static_cast<uint32_t>(body.bytes().size()), lastBits, last, !keep});
+  output_.insert(output_.end(), header.begin(), header.end());
+  output_.insert(output_.end(), body.bytes().begin(), body.bytes().end());
+  tokens_.clear();
+}
+
+void BlockEncoder::writeSymbols(BitWriter& body) const {
+  auto put = [&](unsigned symbol) { body.write(codes_[symbol], lengths_[symbol]); };
+  for (const Token& token : tokens_) {
+    switch (token.kind) {
+      case TokenKind::Literal:
+        put(token.length);
+        break;
+      case TokenKind::Match: {
+        const SlotCode length = lengthSlot(token.length - lengthBonus(token.distance));
+        put(kSymbolMatch0 + length.slot);
+        body.write(length.extra, length.bits);
+        const SlotCode distance = distanceSlot(token.distance);
+        put(kDistanceBase + distance.slot);
+        if (distance.bits < 4) {
+          body.write(distance.extra, distance.bits);
+        } else {
+          body.write(distance.extra >> 4, distance.bits - 4);
+          put(kLowDistanceBase + (distance.extra & 15));
+        }
+        break;
+      }
+      case TokenKind::Repeat: {
+        put(kSymbolRepeat0 + token.index);
+        const SlotCode length = lengthSlot(token.length);
+        put(kRepeatLengthBase + length.slot);
+        body.write(length.extra, length.bits);
+        break;
+      }
+      case TokenKind::LastLength:
+        put(kSymbolLastLength);
+        break;
+      case TokenKind::Filter:
+        put(kSymbolFilter);
+        writeCountedNumber(body, token.distance);
+        writeCountedNumber(body, token.length);
+        body.write(token.index, 3);
+        if (token.index == FilterRecordDelta) body.write(token.channels - 1u, 5);
+        break;
+    }
+  }
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+
+#include "compress/match_finder.h"
+
+// What each of the levels 1 to 5 spends on searching.
+struct CompressionLevel {
+  MatchFinder::Settings finder;
+  // 0 takes the first good match; 1 or 2 look that many bytes ahead for a
+  // better one first.
+  unsigned lazySteps;
+  // Whether the positions inside a match are hashed for later searches.
+  bool hashInsideMatches;
+  size_t tokensPerBlock;
+};
+
+const CompressionLevel& compressionLevel(unsigned level);

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "compress/block_encoder.h"
+#include "compress/compression_level.h"
+#include "compress/match_finder.h"
+
+// Turns bytes into literals and matches: new distances from the match
+// finder, the four recent distances, and the last length at the last
+// distance, picked by an estimate of the bits each saves. Keeps the recent
+// distances exactly as the decoder will.
+class LzParser {
+ public:
+  LzParser(MatchFinder& finder, BlockEncoder& blocks, const CompressionLevel& level)
+      : finder_(finder), blocks_(blocks), level_(level) {}
+
+  // A stream that does not continue the previous one starts with no recent
+  // distances.
+  void reset();
+  // Tokens for the bytes from `position`, starting none at or after `stop`;
+  // matches end at `limit` at the latest. Returns where parsing stopped.
+  uint64_t parse(uint64_t position, uint64_t stop, uint64_t limit);
+
+ private:
+  struct Choice {
+    TokenKind kind = TokenKind::Literal;
+    uint8_t index = 0;
+    uint32_t length = 1;
+    uint32_t distance = 0;
+    int gain = 0;  // estimated bits saved against literals
+  };
+  Choice evaluate(uint64_t position, uint32_t room);
+  void take(const Choice& choice, uint64_t position);
+  void literal(uint64_t position);
+
+  MatchFinder& finder_;
+  BlockEncoder& blocks_;
+  const CompressionLevel& level_;
+  uint32_t distances_[4] = {};
+  uint32_t lastLength_ = 0;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+
+// One step of the parsed stream, as the decoder will replay it.
+enum class TokenKind : uint8_t {
+  Literal,     // length holds the byte
+  Match,       // a new distance: length and distance as the bytes are copied
+  Repeat,      // index 0-3 into the recent distances, with a length
+  LastLength,  // the most recent length again at the most recent distance
+  Filter,      // a filter record: index holds the kind, channels, distance the
+               // block start (offset from here), length the block length
+};
+
+struct Token {
+  TokenKind kind;
+  uint8_t index;
+  uint8_t channels;
+  uint32_t length;
+  uint32_t distance;
+};
+
+// Kinds of filter record.
+enum FilterRecordKind : uint8_t {
+  FilterRecordDelta = 0,
+  FilterRecordE8 = 1,
+  FilterRecordE8E9 = 2,
+  FilterRecordArm = 3,
+};
