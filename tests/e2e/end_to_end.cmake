@@ -1,0 +1,16 @@
+# End-to-end runs of self-extractors that vekpack makes from the console
+# front-end: a test program drives both real programs (under the emulator
+# in Windows trees, where it runs itself).
+if(TARGET vekpack AND TARGET vek-sfx-con)
+  vek_add_test_binary(e2e_tests e2e vek_crypt)
+endif()
+if(TARGET e2e_tests)
+  target_sources(e2e_tests PRIVATE
+    vekpack/scratch_folder.cpp vekpack/archive_checker.cpp archive/raw_archive.cpp)
+  add_dependencies(e2e_tests vekpack vek-sfx-con)
+endif()
+if(TEST e2e_tests)
+  set_tests_properties(e2e_tests PROPERTIES
+    ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>"
+    TIMEOUT 1800)
+endif()
