@@ -5,6 +5,7 @@
 #include "base/last_error.h"
 #include "base/path_names.h"
 #include "console/display.h"
+#include "console/interrupt.h"
 #include "console/password_question.h"
 #include "console/replace_question.h"
 #include "ui/text_by_id.h"
@@ -49,7 +50,10 @@ bool ConsoleInterface::askRetry(const char16_t* caption, const char16_t* text) {
   }
 }
 
-bool ConsoleInterface::isCancelled() { return sfx.cancelRequested; }
+bool ConsoleInterface::isCancelled() {
+  if (interrupted()) sfx.cancelRequested = true;
+  return sfx.cancelRequested;
+}
 
 void ConsoleInterface::showProgress(uint64_t, uint64_t, uint64_t position, uint64_t total) {
   if (terminal_.isInteractive()) progress_.setPercent(progressPercent(position, total));
@@ -80,7 +84,7 @@ bool ConsoleInterface::announceEntry(const char16_t* name, bool, bool, bool skip
   } else {
     writeLine(line, false);
   }
-  return !sfx.cancelRequested;
+  return !isCancelled();
 }
 
 OverwriteAnswer ConsoleInterface::askReplace(char16_t* name, size_t size, uint64_t fileSize,

@@ -6,6 +6,7 @@
 #include "base/user_interface.h"
 #include "console/console_extraction.h"
 #include "console/console_interface.h"
+#include "console/interrupt.h"
 #include "console/terminal.h"
 #include "ui/text_by_id.h"
 
@@ -30,6 +31,7 @@ uint32_t runConsole(const char16_t* commandLine) {
   SystemTerminal terminal;
   ConsoleInterface ui(terminal);
   setUserInterface(&ui);
+  catchInterrupt();
   startRun(commandLine);
   runConsoleExtraction();
   ui.finish();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "console/interrupt.h"
 #include "console/terminal.h"
 #include "crypt/wipe_memory.h"
 
@@ -28,7 +29,8 @@ bool readByte(char& c) {
   for (;;) {
     ssize_t got = ::read(STDIN_FILENO, &c, 1);
     if (got == 1) return true;
-    if (got < 0 && errno == EINTR) continue;
+    // Ctrl+C at a question cancels it.
+    if (got < 0 && errno == EINTR && !interrupted()) continue;
     return false;
   }
 }
