@@ -14,14 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string storedEntry(const std::string& name, const std::string& data, uint64_t hostOs) {
+std::string storedEntry(const std::string& name, const std::string& data, uint64_t hostOs,
+                        const std::string& extra = "") {
   RawEntry entry;
   entry.fileFlags = 0x04;  // a CRC32 follows
   entry.unpackedSize = data.size();
   entry.crc = ~crc32Update(0xFFFFFFFFu, data.data(), data.size());
   entry.hostOs = hostOs;
   entry.name = name;
-  return header50(2, 0, entryBody(entry), "", data.size()) + data;
+  return header50(2, 0, entryBody(entry), extra, data.size()) + data;
+}
+
+// A link entry: redirection record of `type` (1 Unix symbolic link, 2 Windows
+// symbolic link, 3 junction, 4 hard link, 5 copy) to `target`.
+std::string linkEntry(const std::string& name, uint64_t type, const std::string& target, uint64_t hostOs) {
+  const std::string record = extraRecord(5, varint(type) + varint(0) + varint(target.size()) + target);
+  return storedEntry(name, "", hostOs, record);
 }
 
 std::string genericName(const fs::path& path, const fs::path& root) {
@@ -78,6 +86,40 @@ TEST_P(HostileNamesTest, NothingLeavesTheDestination) {
   }
   EXPECT_EQ(readFile(scratch.path("root/dest/inside.txt")), "payload of inside.txt") << result.output;
   // What became of the names, for the record.
+  std::string inside;
+  for (const std::string& item : itemsBelow(scratch.path("root/dest"))) inside += item + " ";
+  RecordProperty("extracted", inside);
+  RecordProperty("exitCode", result.exitCode);
+}
+
+// Links that point out of the destination, followed by entries that would
+// write through them: the file beside the destination stays as it was.
+TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
+  scratch.write("root/outside.txt", "keep\n");
+  scratch.makeFolder("root/dest");
+  const uint64_t host = GetParam();
+  std::string headers;
+  headers += linkEntry("up", host == 1 ? 1 : 2, "..", host);
+  headers += storedEntry("up/outside.txt", "overwritten\n", host);
+  headers += linkEntry("abs", host == 1 ? 1 : 3, utf8Of(scratch.path("root")), host);
+  headers += storedEntry("abs/outside.txt", "overwritten\n", host);
+  headers += linkEntry("hard.txt", 4, "../outside.txt", host);
+  headers += linkEntry("copy.txt", 5, "../outside.txt", host);
+  headers += storedEntry("inside.txt", "inside\n", host);
+  const std::string frontEnd = readFile(scratch.path(module));
+  std::ofstream(scratch.path("links.exe"), std::ios::binary) << frontEnd << archive50(headers);
+  fs::permissions(scratch.path("links.exe"), fs::perms::owner_exec, fs::perm_options::add);
+
+  const ProgramResult result = extract("links.exe", "root/dest", "n\nn\nn\nn\nn\nn\n");
+  EXPECT_NE(result.exitCode, -1) << result.output;
+  EXPECT_EQ(readFile(scratch.path("root/outside.txt")), "keep\n") << result.output;
+  std::vector<std::string> outside;
+  for (const auto& entry : fs::directory_iterator(scratch.path("root"))) {
+    const std::string name = genericName(entry.path(), scratch.path("root"));
+    if (name != "dest" && name != "outside.txt") outside.push_back(name);
+  }
+  EXPECT_TRUE(outside.empty()) << outside.front();
+  EXPECT_EQ(readFile(scratch.path("root/dest/inside.txt")), "inside\n") << result.output;
   std::string inside;
   for (const std::string& item : itemsBelow(scratch.path("root/dest"))) inside += item + " ";
   RecordProperty("extracted", inside);
