@@ -49,15 +49,23 @@ class CleanRunTest : public SfxTest, public ::testing::WithParamInterface<PackCa
 
 TEST_P(CleanRunTest, ExtractsTheTree) { extractAndCompare(0); }
 
-TEST_P(CleanRunTest, ExtractsSeveralThousandFiles) { extractAndCompare(3000); }
+const PackCase kStoredCrc32{"StoredCrc32", {"-m", "0", "--hash", "crc32"}, false};
+const PackCase kCompressedSolidBlake2sp{"CompressedSolidBlake2sp", {"-m", "3", "--solid", "--hash", "blake2sp"}, true};
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, CleanRunTest,
-    ::testing::Values(PackCase{"StoredCrc32", {"-m", "0", "--hash", "crc32"}, false},
-                      PackCase{"StoredBlake2sp", {"-m", "0", "--hash", "blake2sp"}, false},
-                      PackCase{"Compressed", {"-m", "3"}, true},
-                      PackCase{"CompressedSolidBlake2sp", {"-m", "3", "--solid", "--hash", "blake2sp"}, true}),
-    [](const ::testing::TestParamInfo<PackCase>& info) { return std::string(info.param.label); });
+std::string labelOf(const ::testing::TestParamInfo<PackCase>& info) { return info.param.label; }
+
+INSTANTIATE_TEST_SUITE_P(Methods, CleanRunTest,
+                         ::testing::Values(kStoredCrc32,
+                                           PackCase{"StoredBlake2sp", {"-m", "0", "--hash", "blake2sp"}, false},
+                                           PackCase{"Compressed", {"-m", "3"}, true}, kCompressedSolidBlake2sp),
+                         labelOf);
+
+// The large tree with two of the methods: a run takes a minute under Wine.
+class ManyFilesTest : public CleanRunTest {};
+
+TEST_P(ManyFilesTest, ExtractsSeveralThousandFiles) { extractAndCompare(3000); }
+
+INSTANTIATE_TEST_SUITE_P(Methods, ManyFilesTest, ::testing::Values(kStoredCrc32, kCompressedSolidBlake2sp), labelOf);
 
 class DestinationTest : public SfxTest {};
 
