@@ -40,7 +40,7 @@ class MatchFinderTest : public ::testing::Test {
   // Runs the finder over `data` with a search deep enough to see every
   // candidate, and compares each position with the brute force.
   void expectLongestEverywhere(const std::string& data, uint32_t window, bool triples) {
-    MatchFinder finder(window, {12, 1u << 16, 4097, triples});
+    MatchFinder finder(window, {12, 1u << 16, 4097, 4097, triples});
     std::memcpy(finder.appendSpace(data.size(), 0), data.data(), data.size());
     finder.appended(data.size());
     finder.startHistory(0);
@@ -80,7 +80,7 @@ TEST_F(MatchFinderTest, FindsTheLongestMatchInsideTheWindow) {
 
 TEST_F(MatchFinderTest, HistoryStartsWhereAFreshStreamBegins) {
   const std::string first = patternBytes(3000, 4);
-  MatchFinder finder(1u << 17, {12, 64, 4097, true});
+  MatchFinder finder(1u << 17, {12, 64, 4097, 4097, true});
   for (const std::string& piece : {first, first}) {
     uint8_t* space = finder.appendSpace(piece.size(), finder.end());
     std::memcpy(space, piece.data(), piece.size());
@@ -91,7 +91,7 @@ TEST_F(MatchFinderTest, HistoryStartsWhereAFreshStreamBegins) {
   EXPECT_EQ(finder.longestMatch(3000, 500, distance), 500u);
   EXPECT_EQ(distance, 3000u);
   // The same bytes, but the second copy starts a stream of its own.
-  MatchFinder fresh(1u << 17, {12, 64, 4097, true});
+  MatchFinder fresh(1u << 17, {12, 64, 4097, 4097, true});
   std::memcpy(fresh.appendSpace(6000, 0), (first + first).data(), 6000);
   fresh.appended(6000);
   fresh.startHistory(3000);
@@ -104,7 +104,7 @@ TEST_F(MatchFinderTest, SlidingKeepsAWindowOfHistory) {
   // compressor does: matches one window back stay findable.
   const uint32_t window = 1u << 17;
   const std::string block = patternBytes(100000, 5);
-  MatchFinder finder(window, {14, 64, 4097, false});
+  MatchFinder finder(window, {14, 64, 4097, 4097, false});
   finder.startHistory(0);
   uint64_t position = 0;
   for (int round = 0; round < 60; round++) {

@@ -96,7 +96,7 @@ uint64_t LzParser::parse(uint64_t position, uint64_t stop, uint64_t limit) {
     Choice current = evaluate(position, roomAt(position));
     // A later start may find a longer or cheaper match: then this byte
     // goes out as a literal.
-    while (current.gain > 0 && current.length < level_.finder.niceLength) {
+    while (current.gain > 0 && current.length < level_.lazyLength) {
       unsigned step = 1;
       Choice later;
       for (; step <= level_.lazySteps && position + step < stop; step++) {

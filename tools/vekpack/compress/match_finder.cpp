@@ -126,13 +126,16 @@ uint32_t MatchFinder::longestMatch(uint64_t position, uint32_t limit, uint32_t& 
   }
   const uint8_t* p = at(position);
   uint32_t previous = 0;
-  for (unsigned depth = 0; depth < settings_.chainDepth; depth++) {
+  unsigned depth = settings_.chainDepth;
+  if (best >= settings_.goodLength) depth >>= 2;
+  for (; depth > 0; depth--) {
     const uint32_t d = current - candidate;
     if (d <= previous || d > reach) break;
     previous = d;
     if (best < limit && p[best] == (p - d)[best]) {
       const uint32_t length = matchLength(position, d, limit);
       if (length > best) {
+        if (best < settings_.goodLength && length >= settings_.goodLength) depth = (depth >> 2) + 1;
         best = length;
         distance = d;
         if (length >= settings_.niceLength || length == limit) break;

@@ -14,7 +14,8 @@ class MatchFinder {
   struct Settings {
     unsigned hashBits;
     unsigned chainDepth;
-    uint32_t niceLength;
+    uint32_t goodLength;  // once a match is this long, search a quarter as deep
+    uint32_t niceLength;  // a match this long ends the search
     bool nearTriples;  // look for 3-byte matches at short distances
   };
   MatchFinder(uint32_t windowSize, const Settings& settings);
