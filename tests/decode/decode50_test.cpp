@@ -276,3 +276,37 @@ TEST_F(Decode50Test, OtherVersionsProduceNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged data must end early or decode to wrong bytes, never read or
+// write outside the decoder's buffers (the sanitizer build watches).
+TEST_F(Decode50Test, DamagedStreamsStayInsideTheirBuffers) {
+  Script50 s;
+  s.stream.tables();
+  s.literals(noiseBytes(2000, 20));
+  s.stream.filter(100, 3000, KindE8E9);
+  s.stream.filter(500, 700, KindDelta, 7);
+  s.fillTo(0x30000, 1999);
+  s.stream.endBlock({.last = false});
+  s.stream.tables();
+  s.stream.filter(10, 0x50000, KindArm);  // longer than the window
+  s.fillTo(0x60000, 0x2F000);
+  s.stream.endBlock();
+  const std::vector<uint8_t> good = s.stream.bytes();
+  uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  for (int round = 0; round < 200; round++) {
+    std::vector<uint8_t> bad = good;
+    const int flips = 1 + round % 8;
+    for (int i = 0; i < flips; i++) {
+      // Early bytes hold the headers and tables, where damage matters most.
+      const size_t at = round % 2 == 0 ? next() % 400 : next() % bad.size();
+      bad[at] ^= static_cast<uint8_t>(1u << (next() % 8));
+    }
+    if (round % 5 == 0) bad.resize(next() % bad.size());
+    decode(bad, s.want.size(), round % 3 == 0, 50, 0x80000);
+  }
+}
+
+}  // namespace

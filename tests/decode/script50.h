@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +43,10 @@ struct Script50 {
   }
   // Grows the output to at least `size` bytes with long matches at `distance`.
   void fillTo(size_t size, uint32_t distance) {
+    if (distance > want.size()) {
+      ADD_FAILURE() << "distance " << distance << " reaches before the data";
+      return;
+    }
     while (want.size() < size) match(longestMatch(distance), distance);
   }
   // The stored length is at most 4097; far matches get up to 3 more.
