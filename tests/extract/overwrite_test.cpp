@@ -124,6 +124,19 @@ TEST_F(Overwrite, UpdateRules) {
   }
 }
 
+TEST_F(Overwrite, ADeclinedFileOfASolidStreamIsStillDecoded) {
+  scratch.write("solid/a.txt", patternBytes(50000, 1) + "alpha");
+  scratch.write("solid/b.txt", patternBytes(50000, 1) + "beta");
+  pack("s.vek", {"-m", "3", "--solid", scratch.path("solid").string() + "/"});
+  existing("a.txt", "old");
+  ui.replaceAnswers = {AnswerNo};
+  extract("s.vek");
+  EXPECT_EQ(readFile(out("a.txt")), "old");
+  EXPECT_EQ(readFile(out("b.txt")), patternBytes(50000, 1) + "beta");
+  EXPECT_EQ(ui.skippedEntries, (std::vector<std::u16string>{u"a.txt"}));
+  EXPECT_EQ(errorState.code, ExitSuccess);
+}
+
 TEST_F(Overwrite, FolderEntries) {
   scratch.makeFolder("tree/folder");
   pack("f.vek", {"-m", "0", scratch.path("tree").string() + "/"});
