@@ -24,7 +24,6 @@ bool Decoder::readBlockHeader() {
   for (uint32_t i = 0; i < sizeBytes; i++) size |= input_.readBits(8) << (8 * i);
   if (((0x5A ^ flags ^ size ^ (size >> 8) ^ (size >> 16)) & 0xFF) != check) return false;
 
-  block_.headerSize = sizeBytes + 2;
   block_.lastByteBits = (flags & 7) + 1;
   block_.blockSize = static_cast<int32_t>(size);
   block_.blockStart = input_.pos;

@@ -20,7 +20,6 @@ struct BlockHeader50 {
   int32_t blockSize;       // bytes after the header, to the byte with the last bit
   uint32_t lastByteBits;   // valid bits in that last byte, 1 to 8
   int32_t blockStart;      // input position of the first byte after the header
-  uint32_t headerSize;
   bool isLastBlock;
   bool hasTables;
 };
@@ -55,6 +54,7 @@ class Decoder {
 
   uint64_t expectedSize = 0;  // the entry's unpacked size, set before each decode
   uint32_t threadCount = 1;
+  // Where window memory comes from; tests make it fail to get fragments.
   WindowAllocator allocateWindow = allocateZeroedWindow;
 
  private:
