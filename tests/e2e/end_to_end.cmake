@@ -1,7 +1,9 @@
 # End-to-end runs of self-extractors that vekpack makes from the console
 # front-end: a test program drives both real programs (under the emulator
-# in Windows trees, where it runs itself).
-if(TARGET vekpack AND TARGET vek-sfx-con)
+# in Windows trees, where it runs itself). A sanitizer build of the
+# front-end is larger than the signature search reaches, so it cannot carry
+# an archive; its code runs in the unit tests there.
+if(TARGET vekpack AND TARGET vek-sfx-con AND NOT VEK_SANITIZE)
   vek_add_test_binary(e2e_tests e2e vek_crypt)
 endif()
 if(TARGET e2e_tests)
