@@ -25,13 +25,16 @@ class HeaderBufferTest : public ArchiveTest {
  protected:
   // A buffer holding exactly `bytes`.
   HeaderBuffer& holding(const std::string& bytes) {
-    file.open(put("header.bin", bytes).c_str());
+    // A new file each time: an open file cannot be rewritten everywhere.
+    file.close();
+    file.open(put("header" + std::to_string(++files) + ".bin", bytes).c_str());
     buffer.reset(&file);
     buffer.fill(bytes.size());
     return buffer;
   }
   DiskFile file;
   HeaderBuffer buffer;
+  int files = 0;
 };
 
 TEST_F(HeaderBufferTest, FixedWidthGettersStopAtTheEndWithoutMoving) {

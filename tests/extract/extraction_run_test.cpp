@@ -40,7 +40,9 @@ class Extraction : public ExtractionTest {
 
 TEST_F(Extraction, StoredArchiveExtractsTheTreeWithItsTimes) {
   const fs::path source = scratch.path("in");
-  const auto oldTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  // Whole seconds: some file systems keep no finer times.
+  const auto oldTime =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) - std::chrono::hours(24 * 400);
   fs::last_write_time(source / "a.txt", oldTime);
   for (const char* hash : {"crc32", "blake2sp"}) {
     SCOPED_TRACE(hash);

@@ -16,6 +16,10 @@ class Overwrite : public ExtractionTest {
   void SetUp() override {
     ExtractionTest::SetUp();
     scratch.write("in/a.txt", "alpha");
+    // Whole seconds, so that every file system can hold the same time.
+    fs::last_write_time(scratch.path("in/a.txt"),
+                        std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now()) -
+                            std::chrono::hours(100));
     pack("t.vek", {"-m", "0", scratch.text("in/a.txt")});
   }
   void existing(const std::string& name, const std::string& contents) { scratch.write("out/" + name, contents); }
