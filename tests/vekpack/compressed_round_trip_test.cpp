@@ -44,13 +44,16 @@ std::string elfLike(size_t size) {
   return image;
 }
 
-// 16-bit stereo samples of two slow waves.
+// 16-bit stereo samples that wander in small random steps, as recorded
+// sound does: close neighbours, hardly any exact repeats.
 std::string audioLike(size_t samples) {
   std::string audio;
   int left = 0, right = 0;
+  uint32_t state = 3;
   for (size_t i = 0; i < samples; i++) {
-    left += static_cast<int>(i % 200) < 100 ? 37 : -37;
-    right += static_cast<int>(i % 340) < 170 ? 23 : -23;
+    state = state * 1103515245u + 12345u;
+    left += static_cast<int>((state >> 16) % 9) - 4;
+    right += static_cast<int>((state >> 24) % 7) - 3;
     for (int value : {left, right}) {
       audio += static_cast<char>(value & 0xFF);
       audio += static_cast<char>((value >> 8) & 0xFF);
@@ -209,6 +212,23 @@ TEST_F(CompressedRoundTrip, MultiThreadedDecoderReadsTheSameStream) {
   put("program", elfLike(3000000));
   expectAllBack(packAndUnpack({"-m3"}, 4));
   expectAllBack(packAndUnpack({"-m5", "--solid"}, 4));
+}
+
+TEST_F(CompressedRoundTrip, PackedDataBeyondWhatIsHeldInMemoryStreamsOut) {
+  // More than 32 MiB of packed data goes out behind a header written
+  // first; a file that does not shrink is then cut off and stored instead.
+  put("big.bin", patternBytes((34u << 20) + 5, 11));
+  put("small.txt", textLike(10000, 7));
+  const UnpackedArchive solid = packAndUnpack({"-m1", "--solid"});
+  expectAllBack(solid);
+  ASSERT_EQ(solid.files.size(), 2u);
+  EXPECT_EQ(solid.files[0].method, 1u);
+  EXPECT_GT(solid.files[0].packedSize, 34u << 20);
+  const UnpackedArchive separate = packAndUnpack({"-m1"});
+  expectAllBack(separate);
+  ASSERT_EQ(separate.files.size(), 2u);
+  EXPECT_EQ(separate.files[0].method, 0u);
+  EXPECT_EQ(separate.files[1].method, 1u);
 }
 
 TEST_F(CompressedRoundTrip, CommentIsCompressedAndReadsBack) {

@@ -50,8 +50,6 @@ class ArchiveWriter {
   void writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size);
   void writeCompressedBytes(EntryHeader& header, const std::string& bytes);
   StreamCompressor& compressor();
-  // Moves the compressor's finished output into the archive.
-  void appendPacked();
   void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
 
   OutputFile& out_;

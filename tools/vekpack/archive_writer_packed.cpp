@@ -16,8 +16,11 @@ namespace {
 // readers allocate them.
 constexpr uint64_t kLargestWindow = 256u << 20;
 
-// Packed data is written behind a header that already states its size; the
-// size field is made wide enough for any outcome of the compressor.
+// Packed data of at most this size is kept in memory until its entry is done.
+constexpr size_t kPackedInMemory = 32u << 20;
+
+// Larger packed data is written behind a header that already states its
+// size; the size field is made wide enough for any outcome of the compressor.
 uint64_t packedSizeBound(uint64_t size) { return size + size / 2 + (1u << 16); }
 
 }  // namespace
@@ -31,12 +34,6 @@ StreamCompressor& ArchiveWriter::compressor() {
   return *compressor_;
 }
 
-void ArchiveWriter::appendPacked() {
-  std::vector<uint8_t>& packed = compressor().output();
-  append(packed);
-  packed.clear();
-}
-
 void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size) {
   EntryHeader stored = header;
   const bool continuing = options_.solid && solidStarted_;
@@ -46,14 +43,36 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   header.checksum.kind = options_.checksum;
   header.dataArea = true;
   header.unpackedSize = size;
-  header.dataSize = packedSizeBound(size);
-  header.dataSizeWidth = varintLength(header.dataSize);
-  const uint64_t headerOffset = out_.size();
-  append(buildEntryHeader(header));
-  const uint64_t dataOffset = out_.size();
+
+  // Packed data is held back until the entry is done, so that the header
+  // states its size in the shortest form. Beyond kPackedInMemory it goes
+  // out behind a header whose size field has room for any outcome.
+  std::vector<uint8_t> held;
+  bool streaming = false;
+  uint64_t headerOffset = 0;
+  uint64_t dataOffset = 0;
+  StreamCompressor& packer = compressor();
+  auto movePacked = [&] {
+    std::vector<uint8_t>& packed = packer.output();
+    if (!streaming && held.size() + packed.size() > kPackedInMemory) {
+      header.dataSize = packedSizeBound(size);
+      header.dataSizeWidth = varintLength(header.dataSize);
+      headerOffset = out_.size();
+      append(buildEntryHeader(header));
+      dataOffset = out_.size();
+      append(held);
+      std::vector<uint8_t>().swap(held);
+      streaming = true;
+    }
+    if (streaming) {
+      append(packed);
+    } else {
+      held.insert(held.end(), packed.begin(), packed.end());
+    }
+    packed.clear();
+  };
 
   InputFile input(source);
-  StreamCompressor& packer = compressor();
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   uint64_t left = size;
   while (left > 0) {
@@ -65,29 +84,35 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
     if (left == size) packer.beginEntry(size, continuing, chooseFilter(options_.filter, bytes, got, dictionary));
     hash_.update(bytes, got);
     packer.write(bytes, got);
-    appendPacked();
+    movePacked();
     left -= got;
     progress_.addBytes(got);
   }
   char probe;
   if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
   packer.finishEntry();
-  appendPacked();
+  movePacked();
 
-  const uint64_t packedSize = out_.size() - dataOffset;
+  const uint64_t packedSize = streaming ? out_.size() - dataOffset : held.size();
   if (!options_.solid && packedSize >= size) {
     // Nothing gained: the file goes in as it is. A solid stream cannot drop
     // it, since later files may refer to its bytes.
-    out_.truncate(headerOffset);
+    if (streaming) out_.truncate(headerOffset);
     header = stored;
     writeWithFile(header, source, size);
     return;
   }
-  if (packedSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
-  header.dataSize = packedSize;
   header.checksum = checksumOf(hash_.result());
-  const std::vector<uint8_t> complete = buildEntryHeader(header);
-  out_.writeAt(headerOffset, complete.data(), complete.size());
+  if (streaming) {
+    if (packedSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
+    header.dataSize = packedSize;
+    const std::vector<uint8_t> complete = buildEntryHeader(header);
+    out_.writeAt(headerOffset, complete.data(), complete.size());
+  } else {
+    header.dataSize = packedSize;
+    append(buildEntryHeader(header));
+    append(held);
+  }
   if (options_.solid) solidStarted_ = true;
 }
 
