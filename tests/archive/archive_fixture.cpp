@@ -19,7 +19,9 @@ std::u16string ArchiveTest::put(const std::string& name, const std::string& byte
 }
 
 bool ArchiveTest::openBytes(ArchiveReader& reader, const std::string& bytes) {
-  return reader.openByName(put("test.vek", bytes).c_str());
+  // A new file each time: another reader may still hold the last one open,
+  // and an open file cannot be rewritten everywhere.
+  return reader.openByName(put("opened" + std::to_string(++openedFiles_) + ".vek", bytes).c_str());
 }
 
 bool ArchiveTest::shown(uint32_t textId) const {

@@ -17,13 +17,16 @@ class ArchiveTest : public PackTest {
 
   // Writes `bytes` to `name` in the scratch folder; yields the wide path.
   std::u16string put(const std::string& name, const std::string& bytes);
-  // put("test.vek", bytes), then openByName.
+  // put() under a new name, then openByName.
   bool openBytes(ArchiveReader& reader, const std::string& bytes);
   // Some message line starts with the text of `textId` (up to its first
   // format directive).
   bool shown(uint32_t textId) const;
 
   RecordingInterface ui;
+
+ private:
+  int openedFiles_ = 0;
 };
 
 std::u16string widePath(const std::filesystem::path& path);
