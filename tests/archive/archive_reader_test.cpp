@@ -128,11 +128,15 @@ class ReaderRoundTrip : public ArchiveTest {
 };
 
 TEST_F(ReaderRoundTrip, EveryRecordKindReadsBackAsWritten) {
-  const std::vector<std::vector<std::string>> variants = {
-      {"--times", "mca", "--hash", "blake2sp", "--owner", "--dedup"},
+  std::vector<std::vector<std::string>> variants = {
+      {"--times", "mca", "--hash", "blake2sp", "--dedup"},
       {"--unix-times", "--host", "unix"},
       {"--times", "mc", "--unix-times"},
   };
+#ifndef _WIN32
+  // Owners exist only where the writer can read them.
+  variants[0].push_back("--owner");
+#endif
   for (const auto& options : variants) {
     SCOPED_TRACE(options.front() + " " + options[1]);
     std::vector<std::string> line = {"-m", "0", "--comment", scratch.text("comment.txt"),
