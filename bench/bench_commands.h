@@ -12,7 +12,8 @@ int benchSha256(int argc, char** argv);
 int benchBlake2sp(int argc, char** argv);
 // The extraction engine in test mode over a whole archive: nothing written,
 // every checksum verified, any message a failure. Speed over the unpacked
-// bytes, which it also prints as "unpacked-bytes <count>".
+// bytes, which it also prints as "unpacked-bytes <count>", with the run's
+// time as "extract-seconds <s>" (the walk that counts the bytes is outside).
 int benchExtract(int argc, char** argv);
 
 // Each measurement times this many runs and reports their median.

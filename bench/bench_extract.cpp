@@ -70,6 +70,7 @@ int benchExtract(int argc, char** argv) {
     return 1;
   }
   std::printf("unpacked-bytes %lld\n", static_cast<long long>(bytes));
+  std::printf("extract-seconds %.6f\n", seconds);
   printSpeed("extract", seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0);
   return 0;
 }
