@@ -77,6 +77,7 @@ bool DiskFile::createWithReport(const char16_t* name, uint32_t flags) {
 
 void DiskFile::take(NativeHandle handle, const char16_t* name) {
   handle_ = handle;
+  position_ = 0;
   written_ = false;
   copyBounded(name_, name, kPathSize);
 }
@@ -85,6 +86,7 @@ bool DiskFile::close() {
   if (!isOpen()) return true;
   const bool closed = nativeClose(handle_);
   handle_ = kNoHandle;
+  position_ = -1;
   if (!closed && reportErrors_) failCloseError(name_);
   return closed;
 }
@@ -97,7 +99,11 @@ bool DiskFile::closeAndDelete() {
 int64_t DiskFile::read(void* buffer, size_t count) {
   for (;;) {
     const int64_t got = rawRead(buffer, count);
-    if (got != -1) return got;
+    if (got != -1) {
+      if (position_ >= 0) position_ += got;
+      return got;
+    }
+    position_ = -1;
     lastError_ = DiskFileReadFailed;
     if (!reportErrors_) return -1;
     if (!askRetryRead(name_)) failReadError(name_);
@@ -122,7 +128,11 @@ bool DiskFile::write(const void* buffer, size_t count) {
   written_ = true;
   for (;;) {
     size_t done = 0;
-    if (nativeWrite(handle_, buffer, count, &done)) return true;
+    if (nativeWrite(handle_, buffer, count, &done)) {
+      if (position_ >= 0) position_ += static_cast<int64_t>(count);
+      return true;
+    }
+    position_ = -1;
     if (!reportErrors_) return false;
     if (!askRetryWrite(name_)) failWriteError(nullptr, name_);
     // The retry writes the whole block again, over what the failed call wrote.
@@ -132,7 +142,10 @@ bool DiskFile::write(const void* buffer, size_t count) {
 
 bool DiskFile::trySeek(int64_t offset, SeekOrigin origin) {
   if (!isOpen()) return true;
-  return nativeSeek(handle_, offset, origin) != -1;
+  // Header walks seek to where they already are after most reads.
+  if (origin == SeekBegin && offset == position_ && offset >= 0) return true;
+  position_ = nativeSeek(handle_, offset, origin);
+  return position_ != -1;
 }
 
 void DiskFile::seek(int64_t offset, SeekOrigin origin) {
@@ -140,7 +153,9 @@ void DiskFile::seek(int64_t offset, SeekOrigin origin) {
 }
 
 int64_t DiskFile::tell() {
+  if (isOpen() && position_ >= 0) return position_;
   const int64_t position = isOpen() ? nativeSeek(handle_, 0, SeekCurrent) : -1;
+  position_ = position;
   if (position == -1 && reportErrors_) failSeekError(name_);
   return position;
 }

@@ -81,6 +81,9 @@ class DiskFile {
   void take(NativeHandle handle, const char16_t* name);
 
   NativeHandle handle_ = kNoHandle;
+  // The file position as the last call left it, -1 when unknown; tell and
+  // seeks to where the file already is need no system call then.
+  int64_t position_ = -1;
   bool written_ = false;
   bool createdHere_ = false;
   bool reportErrors_ = true;
