@@ -83,7 +83,7 @@ class ArchiveReader : public DiskFile {
   bool readMainHeader(bool tolerateBrokenMain);
   void lookAheadForComment();
   uint32_t readHeader50();
-  uint32_t readBlock50(bool& checksumOk);
+  uint32_t readBlock50();
   void readMain50(uint64_t extraSize);
   void readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t extraSize, bool checksumOk);
   uint32_t readCrypt50();

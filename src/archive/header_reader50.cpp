@@ -54,13 +54,12 @@ uint32_t ArchiveReader::readHeader50() {
     stopReading = 1;
     return 0;
   }
-  bool checksumOk = true;
-  return readBlock50(checksumOk);
+  return readBlock50();
 }
 
 // Everything but the end check: size, checksum, common fields, and the
 // record of the header's type.
-uint32_t ArchiveReader::readBlock50(bool& checksumOk) {
+uint32_t ArchiveReader::readBlock50() {
   if (buffer_.fill(kFirstRead) < kFirstRead) {
     checkEndOfData();
     return 0;
@@ -84,7 +83,7 @@ uint32_t ArchiveReader::readBlock50(bool& checksumOk) {
     checkEndOfData();
     return 0;
   }
-  checksumOk = buffer_.crc32() == base.headerCrc;
+  const bool checksumOk = buffer_.crc32() == base.headerCrc;
   const uint64_t type = buffer_.getVarint();
   const uint64_t flags = buffer_.getVarint();
   headerKind = static_cast<HeaderKind>(type <= Type50End ? type : 0);
