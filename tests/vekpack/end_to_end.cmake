@@ -1,6 +1,10 @@
 # vekpack: what its test binary needs from the build, and runs of the real
 # program (under the emulator in Windows trees).
-if(TARGET vek-sfx)
+# A sanitizer build's front-end outgrows the range the signature search
+# covers, so it cannot carry an archive; those trees test without a module.
+if(VEK_SANITIZE)
+  unset(_vekpack_module)
+elseif(TARGET vek-sfx)
   set(_vekpack_module vek-sfx)
 elseif(TARGET vek-sfx-con)
   set(_vekpack_module vek-sfx-con)
