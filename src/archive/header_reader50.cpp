@@ -11,14 +11,6 @@
 
 namespace {
 
-enum HeaderType50 : uint64_t {
-  Type50Main = 1,
-  Type50File = 2,
-  Type50Service = 3,
-  Type50Crypt = 4,
-  Type50End = 5,
-};
-
 enum CommonFlag50 : uint64_t {
   CommonExtra = 0x01,
   CommonData = 0x02,
@@ -86,7 +78,8 @@ uint32_t ArchiveReader::readBlock50() {
   const bool checksumOk = buffer_.crc32() == base.headerCrc;
   const uint64_t type = buffer_.getVarint();
   const uint64_t flags = buffer_.getVarint();
-  headerKind = static_cast<HeaderKind>(type <= Type50End ? type : 0);
+  // The format's type codes are the header kinds; others have no kind.
+  headerKind = type <= HeaderEndOfArchive ? static_cast<HeaderKind>(type) : HeaderNone;
   base.headerType = static_cast<int32_t>(type);
   base.headerFlags = static_cast<uint32_t>(flags);
   base.skipIfUnrecognised = (flags & CommonSkipUnknown) != 0;
@@ -106,12 +99,12 @@ uint32_t ArchiveReader::readBlock50() {
   // that does not advance.
   nextHeaderPos = static_cast<int64_t>(static_cast<uint64_t>(headerPos) + total + dataSize);
 
-  switch (type) {
-    case Type50Main: readMain50(extraSize); break;
-    case Type50File: readEntry50(fileRecord, dataSize, extraSize, checksumOk); break;
-    case Type50Service: readEntry50(serviceRecord, dataSize, extraSize, checksumOk); break;
-    case Type50Crypt: return readCrypt50() ? static_cast<uint32_t>(total) : 0;
-    case Type50End: readEnd50(); break;
+  switch (headerKind) {
+    case HeaderMain: readMain50(extraSize); break;
+    case HeaderFile: readEntry50(fileRecord, dataSize, extraSize, checksumOk); break;
+    case HeaderService: readEntry50(serviceRecord, dataSize, extraSize, checksumOk); break;
+    case HeaderCrypt: return readCrypt50() ? static_cast<uint32_t>(total) : 0;
+    case HeaderEndOfArchive: readEnd50(); break;
     default: break;
   }
   return static_cast<uint32_t>(total);
