@@ -31,7 +31,9 @@ ArchiveFormat formatOf(const uint8_t* p) {
 
 ArchiveReader::ArchiveReader(ExtractOptions* options)
     : runOptions(options != nullptr ? options : new ExtractOptions),
-      ownsOptions_(options == nullptr) {}
+      ownsOptions_(options == nullptr) {
+  enableReadAhead();
+}
 
 ArchiveReader::~ArchiveReader() {
   if (ownsOptions_) delete runOptions;

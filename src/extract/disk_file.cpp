@@ -1,5 +1,8 @@
 #include "extract/disk_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/error_state.h"
 #include "base/wide_text.h"
 #include "extract/file_system.h"
@@ -11,6 +14,9 @@ constexpr size_t kDeviceReadLimit = 20000;
 // A read that runs into a range another process has locked fails as a
 // whole; a smaller one may still get the bytes before it.
 constexpr size_t kLockedReadLimit = 32768;
+// Read-ahead: the buffer, and the size from which reads skip it.
+constexpr size_t kReadAheadSize = 65536;
+constexpr size_t kDirectReadSize = kReadAheadSize / 2;
 
 // The name is kept for messages and for deletion; a name cut to fit the
 // buffer would make closeAndDelete remove another file, so it is refused.
@@ -78,6 +84,7 @@ bool DiskFile::createWithReport(const char16_t* name, uint32_t flags) {
 void DiskFile::take(NativeHandle handle, const char16_t* name) {
   handle_ = handle;
   position_ = 0;
+  aheadFill_ = 0;
   written_ = false;
   copyBounded(name_, name, kPathSize);
 }
@@ -87,6 +94,7 @@ bool DiskFile::close() {
   const bool closed = nativeClose(handle_);
   handle_ = kNoHandle;
   position_ = -1;
+  aheadFill_ = 0;
   if (!closed && reportErrors_) failCloseError(name_);
   return closed;
 }
@@ -98,16 +106,68 @@ bool DiskFile::closeAndDelete() {
 
 int64_t DiskFile::read(void* buffer, size_t count) {
   for (;;) {
-    const int64_t got = rawRead(buffer, count);
+    const int64_t got = ahead_ && position_ >= 0 ? bufferedRead(buffer, count) : rawRead(buffer, count);
     if (got != -1) {
-      if (position_ >= 0) position_ += got;
+      if (!ahead_ && position_ >= 0) position_ += got;
       return got;
     }
     position_ = -1;
+    aheadFill_ = 0;
     lastError_ = DiskFileReadFailed;
     if (!reportErrors_) return -1;
     if (!askRetryRead(name_)) failReadError(name_);
   }
+}
+
+void DiskFile::enableReadAhead() {
+  if (!ahead_) ahead_ = std::make_unique<uint8_t[]>(kReadAheadSize);
+}
+
+// Keeps position_ up to date itself. Held bytes always start at or before
+// position_ and the system's position is at their end, so once they are
+// used up the two positions agree.
+int64_t DiskFile::bufferedRead(void* buffer, size_t count) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  for (;;) {
+    const int64_t heldEnd = aheadStart_ + static_cast<int64_t>(aheadFill_);
+    if (aheadFill_ > 0 && position_ < heldEnd) {
+      const size_t take = std::min(count - done, static_cast<size_t>(heldEnd - position_));
+      std::memcpy(out + done, ahead_.get() + (position_ - aheadStart_), take);
+      position_ += static_cast<int64_t>(take);
+      done += take;
+    }
+    if (position_ == heldEnd) aheadFill_ = 0;
+    if (done == count) return static_cast<int64_t>(done);
+    if (count - done >= kDirectReadSize) {
+      const int64_t got = rawRead(out + done, count - done);
+      if (got == -1) return -1;
+      position_ += got;
+      return static_cast<int64_t>(done) + got;
+    }
+    const int64_t got = rawRead(ahead_.get(), kReadAheadSize);
+    if (got == -1) return -1;
+    if (got == 0) return static_cast<int64_t>(done);
+    aheadStart_ = position_;
+    aheadFill_ = static_cast<size_t>(got);
+  }
+}
+
+bool DiskFile::seekWithinReadAhead(int64_t offset, SeekOrigin origin) {
+  if (aheadFill_ == 0 || origin == SeekEnd || position_ < 0) return false;
+  const int64_t target = origin == SeekBegin ? offset : position_ + offset;
+  const int64_t heldEnd = aheadStart_ + static_cast<int64_t>(aheadFill_);
+  if (target < aheadStart_ || target > heldEnd) return false;
+  position_ = target;
+  if (position_ == heldEnd) aheadFill_ = 0;
+  return true;
+}
+
+bool DiskFile::dropReadAhead() {
+  if (aheadFill_ == 0) return true;
+  aheadFill_ = 0;
+  position_ = nativeSeek(handle_, position_, SeekBegin);
+  return position_ != -1;
 }
 
 int64_t DiskFile::rawRead(void* buffer, size_t count) {
@@ -126,6 +186,7 @@ int64_t DiskFile::rawRead(void* buffer, size_t count) {
 bool DiskFile::write(const void* buffer, size_t count) {
   if (count == 0) return true;
   written_ = true;
+  dropReadAhead();
   for (;;) {
     size_t done = 0;
     if (nativeWrite(handle_, buffer, count, &done)) {
@@ -142,6 +203,15 @@ bool DiskFile::write(const void* buffer, size_t count) {
 
 bool DiskFile::trySeek(int64_t offset, SeekOrigin origin) {
   if (!isOpen()) return true;
+  if (seekWithinReadAhead(offset, origin)) return true;
+  // With bytes held ahead, the system's position is past the one the
+  // caller knows.
+  const bool systemAhead = aheadFill_ > 0;
+  aheadFill_ = 0;
+  if (systemAhead && origin == SeekCurrent) {
+    offset += position_;
+    origin = SeekBegin;
+  }
   // Header walks seek to where they already are after most reads.
   if (origin == SeekBegin && offset == position_ && offset >= 0) return true;
   position_ = nativeSeek(handle_, offset, origin);
@@ -169,7 +239,7 @@ int64_t DiskFile::length() {
 }
 
 void DiskFile::truncateAndRewind(int64_t size) {
-  if (!isOpen() || !trySeek(size, SeekBegin)) return;
+  if (!isOpen() || !dropReadAhead() || !trySeek(size, SeekBegin)) return;
   nativeTruncate(handle_);
   seek(0, SeekBegin);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/path_names.h"
 #include "base/time_stamp.h"
@@ -74,9 +75,17 @@ class DiskFile {
   void setReportErrors(bool report) { reportErrors_ = report; }
   // Archive files let others write them while they are read.
   void setShareForWriting(bool share) { shareForWriting_ = share; }
+  // Small reads are then served from a buffer filled ahead of them: a header
+  // walk makes two small reads per entry, each a system call otherwise.
+  void enableReadAhead();
 
  private:
   int64_t rawRead(void* buffer, size_t count);
+  int64_t bufferedRead(void* buffer, size_t count);
+  bool seekWithinReadAhead(int64_t offset, SeekOrigin origin);
+  // Puts the system's file position back where position_ says, for calls
+  // that use it directly.
+  bool dropReadAhead();
   bool closeHandle();
   void take(NativeHandle handle, const char16_t* name);
 
@@ -84,6 +93,11 @@ class DiskFile {
   // The file position as the last call left it, -1 when unknown; tell and
   // seeks to where the file already is need no system call then.
   int64_t position_ = -1;
+  // Read-ahead: bytes from file offset aheadStart_, aheadFill_ of them
+  // valid; the system's position is at their end while any are held.
+  std::unique_ptr<uint8_t[]> ahead_;
+  int64_t aheadStart_ = 0;
+  size_t aheadFill_ = 0;
   bool written_ = false;
   bool createdHere_ = false;
   bool reportErrors_ = true;

@@ -1,5 +1,6 @@
 #include "extract/disk_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -412,3 +413,78 @@ TEST_F(DiskFileTest, ARegularFileIsNoDeviceOrPipe) {
 }
 
 }  // namespace
+
+// Reads and seeks of every size and kind on a file with read-ahead, against
+// the position and bytes a plain file would give: small reads served from
+// the held bytes, reads that cross their end, large reads that skip them,
+// seeks inside and outside them, and the end of the file.
+TEST_F(DiskFileTest, ReadAheadKeepsThePositionAndTheBytesOfAPlainFile) {
+  constexpr int64_t kSize = 300000;
+  const std::string bytes = countedBytes(kSize);
+  folder.makeFile(u"big.bin", bytes);
+  DiskFile file;
+  file.enableReadAhead();
+  ASSERT_TRUE(file.open(name(u"big.bin").c_str()));
+  int64_t expected = 0;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  std::vector<char> back(70000);
+  for (int step = 0; step < 3000; step++) {
+    switch (next(5)) {
+      case 0:
+      case 1: {
+        const size_t sizes[] = {1, 7, 90, 4000, 40000, 70000};
+        const size_t count = sizes[next(6)];
+        const int64_t got = file.read(back.data(), count);
+        const int64_t want = std::max<int64_t>(0, std::min<int64_t>(count, kSize - expected));
+        ASSERT_EQ(got, want) << "step " << step;
+        if (got > 0) ASSERT_EQ(std::string(back.data(), got), bytes.substr(expected, got)) << "step " << step;
+        expected += got;
+        break;
+      }
+      case 2: {
+        const auto offset = static_cast<int64_t>(next(2 * 70000)) - 70000;
+        if (expected + offset < 0) break;
+        file.seek(offset, SeekCurrent);
+        expected += offset;
+        break;
+      }
+      case 3:
+        expected = next(kSize + 10);
+        file.seek(expected, SeekBegin);
+        break;
+      default:
+        expected = kSize - next(1000);
+        file.seek(expected - kSize, SeekEnd);
+        break;
+    }
+    ASSERT_EQ(file.tell(), expected) << "step " << step;
+  }
+  EXPECT_EQ(file.length(), kSize);
+  EXPECT_EQ(file.tell(), expected);
+}
+
+// Writing and truncating after bytes were read ahead work at the position
+// the caller knows, not where the system's read-ahead left the file.
+TEST_F(DiskFileTest, WritesAfterReadAheadLandWhereTheCallerIs) {
+  folder.makeFile(u"rw.bin", countedBytes(1000));
+  DiskFile file;
+  file.enableReadAhead();
+  ASSERT_TRUE(file.open(name(u"rw.bin").c_str(), kOpenReadWrite));
+  char two[2];
+  ASSERT_EQ(file.read(two, 2), 2);
+  ASSERT_TRUE(file.write("xy", 2));
+  EXPECT_EQ(file.tell(), 4);
+  ASSERT_EQ(file.read(two, 2), 2);
+  EXPECT_EQ(std::string(two, 2), countedBytes(6).substr(4));
+  file.truncateAndRewind(5);
+  EXPECT_EQ(file.tell(), 0);
+  EXPECT_TRUE(file.close());
+  std::string want = countedBytes(5);
+  want[2] = 'x';
+  want[3] = 'y';
+  EXPECT_EQ(folder.contents(u"rw.bin"), want);
+}
