@@ -1,6 +1,30 @@
 #include "decode/huff_table.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Each code of up to quickBits bits owns a run of entries: those whose
+// first bits are the code. Runs follow each other in code order, from
+// limits[length - 1] to limits[length] for every length. Lengths that
+// overfill the code space make the limits pass 2^16; the table then ends
+// where they do, as a search over the limits would.
+void fillQuickTable(HuffTable& table) {
+  const uint32_t shift = 16 - table.quickBits;
+  for (uint32_t length = 1; length <= table.quickBits; length++) {
+    const uint32_t end = std::min<uint32_t>(table.limits[length], 0x10000) >> shift;
+    const uint32_t run = 1u << (table.quickBits - length);
+    uint32_t index = table.firstIndex[length];
+    for (uint32_t c = table.limits[length - 1] >> shift; c < end; c += run, index++) {
+      const uint16_t symbol = index < table.symbolCount ? table.sortedSymbols[index] : 0;
+      const auto entry = static_cast<uint16_t>(symbol | (length << 12));
+      std::fill_n(table.quick + c, run, entry);
+    }
+  }
+}
+
+}  // namespace
 
 void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   uint32_t lengthCount[16] = {};
@@ -28,20 +52,7 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
 
   // Only the main alphabets are large enough to gain from the bigger table.
   table.quickBits = (count == 298 || count == 299 || count == 306) ? 10 : 7;
-  const uint32_t quickSize = 1u << table.quickBits;
-  uint32_t length = 1;
-  for (uint32_t c = 0; c < quickSize; c++) {
-    const uint32_t v = c << (16 - table.quickBits);
-    while (length < 16 && v >= table.limits[length]) length++;
-    table.quickLength[c] = static_cast<uint8_t>(length);
-    uint16_t symbol = 0;
-    if (length < 16) {
-      const uint32_t index =
-          table.firstIndex[length] + ((v - table.limits[length - 1]) >> (16 - length));
-      if (index < count) symbol = table.sortedSymbols[index];
-    }
-    table.quickSymbol[c] = symbol;
-  }
+  fillQuickTable(table);
 }
 
 uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v) {

@@ -17,8 +17,10 @@ struct HuffTable {
   // firstIndex[L]: where the symbols of length L start in sortedSymbols.
   uint32_t firstIndex[16];
   uint32_t quickBits;
-  uint8_t quickLength[1 << kMaxQuickBits];
-  uint16_t quickSymbol[1 << kMaxQuickBits];
+  // By the first quickBits bits of a code: its symbol in the low 12 bits,
+  // its length in the high 4. Only the entries below
+  // limits[quickBits] are filled.
+  uint16_t quick[1 << kMaxQuickBits];
   uint16_t sortedSymbols[kMaxSymbols];
 };
 
@@ -37,9 +39,9 @@ template <typename Reader>
 inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16() & 0xFFFE;
   if (v < table.limits[table.quickBits]) {
-    const uint32_t c = v >> (16 - table.quickBits);
-    input.skipBits(table.quickLength[c]);
-    return table.quickSymbol[c];
+    const uint32_t entry = table.quick[v >> (16 - table.quickBits)];
+    input.skipBits(entry >> 12);
+    return entry & 0xFFF;
   }
   const uint32_t found = decodeLongSymbol(table, v);
   input.skipBits(found >> 16);
