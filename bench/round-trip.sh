@@ -55,7 +55,7 @@ mib=$((1024 * 1024))
 quick_stride=10
 edge_name=round-trip-edge
 
-# Every tenth file of the sorted tree (about 25 MB, every kind of data),
+# Every tenth file of the sorted tree (about 27 MB, every kind of data),
 # hard-linked into $scratch/subset with its folders: the same small input
 # on every run, without copying a byte. Sets `subset`.
 make_subset() {
@@ -103,6 +103,7 @@ make_edge_files
 roots+=("$extra")
 input_bytes=$(find "${roots[@]}" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
 input_files=$(find "${roots[@]}" ! -type d | wc -l)
+module_size=$(stat -c %s "$sfx_con")
 
 # The configurations, as vekpack options.
 configs=()
@@ -167,7 +168,8 @@ run_config() {
     row "$options" - - "$pack_s" - "FAILED: vekpack exit $status: $(tail -n 1 "$log")"
     return 1
   fi
-  size=$(stat -c %s "$sfx")
+  # The archive alone: it follows the module directly.
+  size=$(($(stat -c %s "$sfx") - module_size))
   ratio=$(awk -v s="$size" -v i="$input_bytes" 'BEGIN { printf "%.4f", s / i }')
   start=$EPOCHREALTIME
   status=0
@@ -202,7 +204,7 @@ row() {
 
 echo "round trip: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "input: ${roots[*]}, $input_files files, $input_bytes bytes"
-row "configuration" "size" "ratio" "pack s" "extr. s" "result"
+row "configuration" "archive" "ratio" "pack s" "extr. s" "result"
 failures=0
 for options in "${configs[@]}"; do
   run_config "$options" || failures=$((failures + 1))
