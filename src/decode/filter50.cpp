@@ -1,5 +1,8 @@
 #include "decode/filter50.h"
 
+#include <bit>
+#include <cstring>
+
 namespace {
 
 uint8_t* undoDelta(const uint8_t* data, uint32_t length, uint32_t channels,
@@ -28,16 +31,36 @@ void store32(uint8_t* p, uint32_t v) {
   p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+// The first position from `i` on, and below `end`, whose byte masked with
+// `keep` is `opcode`; `end` when there is none. Eight bytes are tested at
+// a time: calls are rare in most of the data.
+int64_t findOpcode(const uint8_t* data, int64_t i, int64_t end, uint8_t keep, uint8_t opcode) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  for (; i + 8 <= end; i += 8) {
+    uint64_t group;
+    std::memcpy(&group, data + i, 8);
+    if constexpr (std::endian::native == std::endian::big) group = __builtin_bswap64(group);
+    const uint64_t differ = (group & (keep * kOnes)) ^ (opcode * kOnes);
+    // The lowest flag marks the first byte that is zero; flags above it
+    // may be false.
+    const uint64_t zero = (differ - kOnes) & ~differ & kHighs;
+    if (zero != 0) return i + std::countr_zero(zero) / 8;
+  }
+  while (i < end && (data[i] & keep) != opcode) i++;
+  return i;
+}
+
 // Call (and jump) targets were made absolute within a 16 MiB range; make
 // them relative again.
 void undoE8(uint8_t* data, uint32_t length, uint32_t fileOffset, bool withE9) {
   constexpr int64_t kRange = 0x1000000;
-  const uint8_t second = withE9 ? 0xE9 : 0xE8;
+  // E8 and E9 differ in the lowest bit only.
+  const uint8_t keep = withE9 ? 0xFE : 0xFF;
   const int64_t end = static_cast<int64_t>(length) - 4;
   int64_t i = 0;
-  while (i < end) {
-    const uint8_t b = data[i++];
-    if (b != 0xE8 && b != second) continue;
+  while ((i = findOpcode(data, i, end, keep, 0xE8)) < end) {
+    i++;
     const int64_t offset = (fileOffset + static_cast<uint32_t>(i)) & (kRange - 1);
     const int64_t address = static_cast<int32_t>(load32(data + i));
     if (address < 0) {

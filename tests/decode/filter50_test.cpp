@@ -74,6 +74,25 @@ TEST(Filter50Test, MatchesTheDefinitionsOnLongBlocks) {
   }
 }
 
+// Opcodes packed close at every alignment and block length, among bytes
+// one bit away from them, where a scan over several bytes at once could
+// miss one or take a neighbour for one.
+TEST(Filter50Test, DenseOpcodesAtEveryAlignment) {
+  const uint8_t mix[] = {0xE8, 0xE9, 0xEA, 0x68, 0xE0, 0xE8, 0x00, 0xE9, 0xFF, 0xC8, 0xE8};
+  for (uint32_t length = 0; length <= 40; length++) {
+    for (uint32_t shift = 0; shift < 11; shift++) {
+      std::vector<uint8_t> data(length);
+      for (uint32_t i = 0; i < length; i++) data[i] = mix[(i * 7 + shift) % 11];
+      for (bool e9 : {false, true}) {
+        std::vector<uint8_t> want = data;
+        referenceE8(want, shift, e9);
+        EXPECT_EQ(applied(data, e9 ? KindE8E9 : KindE8, shift), want)
+            << "length " << length << ", shift " << shift << ", E9 " << e9;
+      }
+    }
+  }
+}
+
 // Filters carried by the stream and applied on the way out of the window.
 class Filter50StreamTest : public DecodeTest {
  protected:
