@@ -1,9 +1,12 @@
 #include "console/console_interface.h"
 
+#include <cstring>
+
 #include "app/sfx_state.h"
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/path_names.h"
+#include "base/wide_text.h"
 #include "console/display.h"
 #include "console/interrupt.h"
 #include "console/password_question.h"
@@ -95,6 +98,17 @@ OverwriteAnswer ConsoleInterface::askReplace(char16_t* name, size_t size, uint64
 
 void ConsoleInterface::writeLine(const char16_t* text, bool error) {
   progress_.clear();
+  // A line in one write where it fits: every entry of a large archive is
+  // announced, and each write is a system call.
+  char16_t line[kEntryLineSize + 1];
+  const size_t length = wideLength(text);
+  if (!error && length < kEntryLineSize) {
+    std::memcpy(line, text, length * sizeof(char16_t));
+    line[length] = u'\n';
+    line[length + 1] = 0;
+    terminal_.write(line);
+    return;
+  }
   terminal_.write(text, error);
   terminal_.write(u"\n");
 }

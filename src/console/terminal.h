@@ -27,4 +27,10 @@ class SystemTerminal : public Terminal {
   bool readLine(char16_t* buffer, size_t size, bool hidden) override;
   bool isInteractive() override;
   size_t columns() override;
+
+ private:
+  // Asked once: progress asks for every piece of data read, and standard
+  // error does not change what it is during a run.
+  bool askInteractive();
+  int interactive_ = -1;
 };

@@ -86,7 +86,7 @@ bool SystemTerminal::readLine(char16_t* buffer, size_t size, bool hidden) {
   return got;
 }
 
-bool SystemTerminal::isInteractive() { return isatty(STDERR_FILENO) != 0; }
+bool SystemTerminal::askInteractive() { return isatty(STDERR_FILENO) != 0; }
 
 size_t SystemTerminal::columns() {
   winsize size;

@@ -104,7 +104,7 @@ bool SystemTerminal::readLine(char16_t* buffer, size_t size, bool hidden) {
   return got;
 }
 
-bool SystemTerminal::isInteractive() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+bool SystemTerminal::askInteractive() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
 size_t SystemTerminal::columns() {
   CONSOLE_SCREEN_BUFFER_INFO info;

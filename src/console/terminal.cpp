@@ -1,0 +1,6 @@
+#include "console/terminal.h"
+
+bool SystemTerminal::isInteractive() {
+  if (interactive_ < 0) interactive_ = askInteractive() ? 1 : 0;
+  return interactive_ == 1;
+}
