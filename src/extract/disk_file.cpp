@@ -239,8 +239,10 @@ int64_t DiskFile::length() {
 }
 
 void DiskFile::truncateAndRewind(int64_t size) {
-  if (!isOpen() || !dropReadAhead() || !trySeek(size, SeekBegin)) return;
-  nativeTruncate(handle_);
+  if (!isOpen() || size < 0 || !dropReadAhead()) return;
+  nativeSetLength(handle_, size);
+  // Where that leaves the system's position depends on the system.
+  position_ = -1;
   seek(0, SeekBegin);
 }
 

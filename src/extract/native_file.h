@@ -50,8 +50,9 @@ bool nativeWrite(NativeHandle handle, const void* buffer, size_t count, size_t* 
 enum SeekOrigin { SeekBegin = 0, SeekCurrent = 1, SeekEnd = 2 };
 // The new position, or -1 on failure.
 int64_t nativeSeek(NativeHandle handle, int64_t offset, SeekOrigin origin);
-// Ends the file at the current position.
-bool nativeTruncate(NativeHandle handle);
+// Makes the file `length` bytes long, cutting or extending it; the file
+// position is undefined afterwards.
+bool nativeSetLength(NativeHandle handle, int64_t length);
 bool nativeFlush(NativeHandle handle);
 bool nativeIsCharOrPipe(NativeHandle handle);
 // Absent times are left as they are.

@@ -172,9 +172,8 @@ int64_t nativeSeek(NativeHandle handle, int64_t offset, SeekOrigin origin) {
   return position < 0 ? -1 : position;
 }
 
-bool nativeTruncate(NativeHandle handle) {
-  const off_t position = lseek(fd(handle), 0, SEEK_CUR);
-  return position >= 0 && ftruncate(fd(handle), position) == 0;
+bool nativeSetLength(NativeHandle handle, int64_t length) {
+  return ftruncate(fd(handle), static_cast<off_t>(length)) == 0;
 }
 
 bool nativeFlush(NativeHandle handle) { return fsync(fd(handle)) == 0; }

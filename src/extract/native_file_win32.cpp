@@ -96,7 +96,9 @@ int64_t nativeSeek(NativeHandle handle, int64_t offset, SeekOrigin origin) {
   return position.QuadPart;
 }
 
-bool nativeTruncate(NativeHandle handle) { return SetEndOfFile(handleOf(handle)) != FALSE; }
+bool nativeSetLength(NativeHandle handle, int64_t length) {
+  return nativeSeek(handle, length, SeekBegin) == length && SetEndOfFile(handleOf(handle)) != FALSE;
+}
 
 bool nativeFlush(NativeHandle handle) { return FlushFileBuffers(handleOf(handle)) != FALSE; }
 

@@ -441,7 +441,9 @@ TEST_F(DiskFileTest, ReadAheadKeepsThePositionAndTheBytesOfAPlainFile) {
         const int64_t got = file.read(back.data(), count);
         const int64_t want = std::max<int64_t>(0, std::min<int64_t>(count, kSize - expected));
         ASSERT_EQ(got, want) << "step " << step;
-        if (got > 0) ASSERT_EQ(std::string(back.data(), got), bytes.substr(expected, got)) << "step " << step;
+        if (got > 0) {
+          ASSERT_EQ(std::string(back.data(), got), bytes.substr(expected, got)) << "step " << step;
+        }
         expected += got;
         break;
       }
