@@ -14,7 +14,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko install prompts
 wine=/usr/lib/wine/wine64
 
 failed=()
+failedLogs=()
 timings=()
+
+# Each stage's output is also kept, so that the end of the run can repeat
+# the last lines of the ones that failed: often all of a log that is seen.
+logs=$root/build/logs
+mkdir -p "$logs"
 
 stage() {
   local name=$1
@@ -22,11 +28,13 @@ stage() {
   echo
   echo "==== $name"
   local start=$SECONDS
-  if "$@"; then
+  local log=$logs/${name//[^a-z0-9]/_}.log
+  if "$@" 2>&1 | tee "$log"; then
     timings+=("$(printf '%-28s %5ds  ok' "$name" $((SECONDS - start)))")
   else
     timings+=("$(printf '%-28s %5ds  FAILED' "$name" $((SECONDS - start)))")
     failed+=("$name")
+    failedLogs+=("$log")
   fi
 }
 
@@ -59,6 +67,12 @@ echo
 echo "==== stage times"
 printf '%s\n' "${timings[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
+  for log in "${failedLogs[@]}"; do
+    echo
+    echo "==== last lines of $log"
+    tail -n 40 "$log"
+  done
+  echo
   echo "FAILED: ${failed[*]}"
   exit 1
 fi

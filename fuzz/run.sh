@@ -28,6 +28,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 limits=(-rss_limit_mb=2048 -timeout=15)
 
+# The inputs that failed, small enough to be carried in a log, so that a
+# failure seen only in a log can be replayed.
+report_artifacts() {
+  echo "== $1 failed; inputs in $2:"
+  local file
+  for file in "$2"/*; do
+    [ -f "$file" ] || continue
+    echo "$(basename "$file") ($(stat -c %s "$file") bytes)"
+    if [ "$(stat -c %s "$file")" -le 8192 ]; then base64 -w 0 "$file"; echo; fi
+  done
+}
+
 for target in "${targets[@]}"; do
   binary=$dir/fuzz/$target
   artifacts=$dir/artifacts/$target
@@ -38,6 +50,9 @@ for target in "${targets[@]}"; do
     "$binary" "${limits[@]}" "${kept[@]}"
   fi
   echo "== $target: fuzzing for ${seconds}s"
-  "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$dir/corpus/$target" "$dir/seeds/$target"
+  if ! "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$dir/corpus/$target" "$dir/seeds/$target"; then
+    report_artifacts "$target" "$artifacts"
+    exit 1
+  fi
 done
