@@ -45,14 +45,17 @@ struct BitReader {
 
 // A BitReader's position with the bits that follow it held in a register,
 // for loops that decode many symbols: a symbol's code then is found without
-// a memory load standing between it and the previous one. At least 32 bits
-// are held at any time; they are loaded again, eight bytes at the byte
-// position, once fewer remain.
+// a memory load standing between it and the previous one. `refill` loads
+// eight bytes at the byte position, after which at least 57 bits are held;
+// the loop refills often enough that it never reads past them, so that
+// skipping bits needs no test.
 class CachedBitReader {
  public:
+  static constexpr uint32_t kHeldAfterRefill = 57;
+
   explicit CachedBitReader(const BitReader& reader)
       : buffer_(reader.buffer), bitPos_(static_cast<uint32_t>(reader.pos) * 8 + reader.bit) {
-    load();
+    refill();
   }
   BitReader reader() const {
     BitReader reader;
@@ -63,13 +66,12 @@ class CachedBitReader {
   }
 
   int32_t pos() const { return static_cast<int32_t>(bitPos_ >> 3); }
+  void refill() { cache_ = loadBigEndian64(buffer_ + (bitPos_ >> 3)) << (bitPos_ & 7); }
   uint32_t peekBits16() const { return static_cast<uint32_t>(cache_ >> 48); }
   uint32_t peekBits32() const { return static_cast<uint32_t>(cache_ >> 32); }
   void skipBits(uint32_t count) {
     cache_ <<= count;
-    held_ -= count;
     bitPos_ += count;
-    if (held_ < 32) load();
   }
   uint32_t readBits(uint32_t count) {
     const uint32_t value = peekBits16() >> (16 - count);
@@ -78,13 +80,7 @@ class CachedBitReader {
   }
 
  private:
-  void load() {
-    cache_ = loadBigEndian64(buffer_ + (bitPos_ >> 3)) << (bitPos_ & 7);
-    held_ = 64 - (bitPos_ & 7);
-  }
-
   const uint8_t* buffer_;
   uint32_t bitPos_;  // from the buffer's start
   uint64_t cache_;   // the next bits, left-aligned
-  uint32_t held_;    // valid bits in cache_
 };

@@ -7,6 +7,13 @@ constexpr uint32_t kRepeatLastSymbol = 257;
 constexpr uint32_t kRepDistSymbol = 258;
 constexpr uint32_t kNewMatchSymbol = 262;
 
+// The symbol loop refills its bits before a main symbol and before a
+// distance. Codes are at most 15 bits; a length slot adds at most 9 bits,
+// a distance slot at most 26 before its low four bits get a code.
+static_assert(15 + 9 <= CachedBitReader::kHeldAfterRefill);
+static_assert(15 + 15 + 9 <= CachedBitReader::kHeldAfterRefill);  // repeated distance
+static_assert(15 + 26 + 15 <= CachedBitReader::kHeldAfterRefill);
+
 // Far matches must be longer to pay off, so their stored length leaves
 // out a bonus that depends on the distance.
 uint32_t lengthBonus(uint32_t distance) {
@@ -79,6 +86,7 @@ void Decoder::decodeMethod50(bool solid) {
       if (static_cast<int64_t>(producedSize_) > static_cast<int64_t>(expectedSize)) return;
     }
 
+    in.refill();
     const uint32_t symbol = decodeSymbol(in, mainTable_);
     if (symbol < 256) {
       if (window != nullptr) {
@@ -88,6 +96,7 @@ void Decoder::decodeMethod50(bool solid) {
       }
     } else if (symbol >= kNewMatchSymbol) {
       uint32_t length = lengthFromSlot(in, symbol - kNewMatchSymbol);
+      in.refill();
       const uint32_t distance = readDistance(in, decodeSymbol(in, distTable_), lowDistTable_);
       length += lengthBonus(distance);
       repDist_[3] = repDist_[2];
