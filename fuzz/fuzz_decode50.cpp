@@ -33,6 +33,10 @@ constexpr uint32_t kSplitWindow = 16u << 20;
 constexpr size_t kLargestBlock = 6u << 20;
 // Output beyond this is counted and hashed, not kept.
 constexpr size_t kMaxMemoryOutput = 4u << 20;
+// Stated sizes are cut to this: a few kilobytes of repeated matches can
+// fill gigabytes, which takes minutes under the sanitizers, and the code
+// that stops the output at the stated size runs the same at any size.
+constexpr uint32_t kMaxUnpackedSize = 64u << 20;
 
 void* allocateFragments(size_t bytes) {
   return bytes > kLargestBlock ? nullptr : std::calloc(bytes, 1);
@@ -82,8 +86,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const uint32_t unpackedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
-                                static_cast<uint32_t>(data[3]) << 24;
+  const uint32_t statedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
+                              static_cast<uint32_t>(data[3]) << 24;
+  const uint32_t unpackedSize = std::min(statedSize, kMaxUnpackedSize);
   const char16_t* name = writeScratchFile(data + 4, size - 4);
   for (auto* decodeWith : {decodeSmall, decodeSplit}) {
     errorState.code = ExitSuccess;

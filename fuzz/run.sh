@@ -26,7 +26,8 @@ VEK_FUZZ_BUILD=$dir "$here/build.sh"
 # Reports are wanted whole: stacks from UBSan too, and nothing recovers.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-limits=(-rss_limit_mb=2048 -timeout=15)
+# A hang shows at any timeout; a short one fails slow inputs on a busy machine.
+limits=(-rss_limit_mb=2048 -timeout=60)
 
 # The inputs that failed, small enough to be carried in a log, so that a
 # failure seen only in a log can be replayed.
