@@ -141,16 +141,24 @@ int64_t DiskFile::bufferedRead(void* buffer, size_t count) {
     if (done == count) return static_cast<int64_t>(done);
     if (count - done >= kDirectReadSize) {
       const int64_t got = rawRead(out + done, count - done);
-      if (got == -1) return -1;
+      if (got == -1) return failBufferedRead(done);
       position_ += got;
       return static_cast<int64_t>(done) + got;
     }
     const int64_t got = rawRead(ahead_.get(), kReadAheadSize);
-    if (got == -1) return -1;
+    if (got == -1) return failBufferedRead(done);
     if (got == 0) return static_cast<int64_t>(done);
     aheadStart_ = position_;
     aheadFill_ = static_cast<size_t>(got);
   }
+}
+
+// The read is retried from its start by unbuffered reads, so the system's
+// position goes back to where it began: `done` bytes were already handed
+// out from held ones.
+int64_t DiskFile::failBufferedRead(size_t done) {
+  nativeSeek(handle_, position_ - static_cast<int64_t>(done), SeekBegin);
+  return -1;
 }
 
 bool DiskFile::seekWithinReadAhead(int64_t offset, SeekOrigin origin) {

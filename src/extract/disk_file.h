@@ -82,6 +82,7 @@ class DiskFile {
  private:
   int64_t rawRead(void* buffer, size_t count);
   int64_t bufferedRead(void* buffer, size_t count);
+  int64_t failBufferedRead(size_t done);
   bool seekWithinReadAhead(int64_t offset, SeekOrigin origin);
   // Puts the system's file position back where position_ says, for calls
   // that use it directly.
