@@ -37,7 +37,10 @@ uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v);
 // For a BitReader or a CachedBitReader.
 template <typename Reader>
 inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
-  const uint32_t v = input.peekBits16() & 0xFFFE;
+  // The 16th bit belongs to no code (codes are at most 15 bits, and every
+  // limit is even), so it is left in: masking it would lengthen the chain
+  // from one symbol to the next.
+  const uint32_t v = input.peekBits16();
   if (v < table.limits[table.quickBits]) {
     const uint32_t entry = table.quick[v >> (16 - table.quickBits)];
     input.skipBits(entry >> 12);
