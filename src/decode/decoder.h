@@ -113,6 +113,19 @@ class Decoder {
   GrowArray<uint8_t> deltaOutput_;
 };
 
+// Copies `length` bytes (one to two pieces' worth) by the first and the
+// last piece, which may cover each other; both are loaded before either is
+// stored, so `in` and `out` must not overlap.
+template <typename Piece>
+inline void copyFirstAndLast(uint8_t* out, const uint8_t* in, uint32_t length) {
+  Piece first;
+  Piece last;
+  std::memcpy(&first, in, sizeof first);
+  std::memcpy(&last, in + length - sizeof last, sizeof last);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + length - sizeof last, &last, sizeof last);
+}
+
 // Each output byte equals the one `distance` bytes before it. Away from the
 // window's end the copy works on the memory directly.
 inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distance) {
@@ -126,14 +139,20 @@ inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distan
     for (uint32_t i = 0; i < length; i++) out[i] = in[i];
     return to + length;
   }
-  // Eight bytes at a time are safe: each group reads bytes at least eight
-  // back, which are written already.
-  uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t group;
-    std::memcpy(&group, in + i, 8);
-    std::memcpy(out + i, &group, 8);
+  // Most matches are short; every match is at least 2 bytes long.
+  if (length < 8) {
+    if (length >= 4) {
+      copyFirstAndLast<uint32_t>(out, in, length);
+    } else {
+      copyFirstAndLast<uint16_t>(out, in, length);
+    }
+    return to + length;
   }
-  for (; i < length; i++) out[i] = in[i];
+  // Eight bytes at a time are safe: each group reads bytes at least eight
+  // back, which are written already. The last group ends with the match;
+  // the bytes it writes again get the values they have.
+  uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) copyFirstAndLast<uint64_t>(out + i, in + i, 8);
+  if (i < length) copyFirstAndLast<uint64_t>(out + length - 8, in + length - 8, 8);
   return to + length;
 }

@@ -43,6 +43,24 @@ TEST_F(Decode50Test, LiteralsMatchesAndRepeatedDistancesAcrossBlocks) {
   EXPECT_EQ(decodeScript(s), s.want);
 }
 
+// Short matches are copied by pieces that may cover each other, long ones
+// by groups of eight with a last group that ends with the match: every
+// length around the piece sizes, at distances that overlap the match and
+// distances that do not.
+TEST_F(Decode50Test, EveryShortLengthAtNearAndFarDistances) {
+  Script50 s;
+  s.stream.tables();
+  s.literals(noiseBytes(400, 2));
+  for (uint32_t length = 2; length <= 26; length++) {
+    for (uint32_t distance : {1u, 2u, 3u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 200u}) {
+      s.match(length, distance);
+      s.literals({static_cast<uint8_t>(length * 31 + distance)});
+    }
+  }
+  s.stream.endBlock();
+  EXPECT_EQ(decodeScript(s), s.want);
+}
+
 TEST_F(Decode50Test, RepeatLastBeforeAnyMatchDoesNothing) {
   Script50 s;
   s.stream.tables();
