@@ -100,7 +100,8 @@ size_t HeaderBuffer::getBytes(void* destination, size_t count) {
   const size_t left = readPos_ < held_ ? held_ - readPos_ : 0;
   const size_t copied = count < left ? count : left;
   if (copied > 0) std::memcpy(destination, bytes_.data() + readPos_, copied);
-  std::memset(static_cast<uint8_t*>(destination) + copied, 0, count - copied);
+  // An empty destination may be null, which memset must not be given.
+  if (copied < count) std::memset(static_cast<uint8_t*>(destination) + copied, 0, count - copied);
   readPos_ += static_cast<uint32_t>(copied);
   return copied;
 }

@@ -102,6 +102,8 @@ TEST_F(HeaderBufferTest, GetBytesCopiesWhatIsHeldAndZeroFillsTheRest) {
   EXPECT_EQ(b.getBytes(out, sizeof out), 2u);
   EXPECT_EQ(std::string(out, 5), std::string("bc\0\0\0", 5));
   EXPECT_EQ(b.readPos(), 3u);
+  // An empty record reads into an empty array, whose data may be null.
+  EXPECT_EQ(b.getBytes(nullptr, 0), 0u);
 }
 
 TEST_F(HeaderBufferTest, ChecksumsCoverTheirRanges) {
