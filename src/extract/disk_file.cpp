@@ -131,7 +131,7 @@ int64_t DiskFile::bufferedRead(void* buffer, size_t count) {
   size_t done = 0;
   for (;;) {
     const int64_t heldEnd = aheadStart_ + static_cast<int64_t>(aheadFill_);
-    if (aheadFill_ > 0 && position_ < heldEnd) {
+    if (aheadFill_ > 0 && position_ < heldEnd && done < count) {
       const size_t take = std::min(count - done, static_cast<size_t>(heldEnd - position_));
       std::memcpy(out + done, ahead_.get() + (position_ - aheadStart_), take);
       position_ += static_cast<int64_t>(take);
