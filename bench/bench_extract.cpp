@@ -8,7 +8,7 @@
 #include "base/utf8.h"
 #include "bench_commands.h"
 #include "bench_interface.h"
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
 #include "unpacked_bytes.h"
 

@@ -8,7 +8,7 @@
 #                         with the string table, icon 100, bitmap 101 and the
 #                         application manifest
 #   VEK_STRING_TABLE_CPP  the table as char16_t literals, for the non-Windows
-#                         build (stringTableText, ui/string_table.h)
+#                         build (stringTableText, base/string_table.h)
 #
 # CMake runs again when any file in src/ui/resources changes; a generated
 # file is rewritten only when its content changes.
@@ -114,7 +114,7 @@ string(APPEND _vek_content "\n${_vek_template}")
 _vek_write_if_changed(${VEK_MODULE_RC} _vek_content)
 
 # The C++ table. A double quote is escaped with a backslash.
-set(_vek_content "${_vek_note}#include \"ui/string_table.h\"\n\n")
+set(_vek_content "${_vek_note}#include \"base/string_table.h\"\n\n")
 string(APPEND _vek_content "const char16_t* stringTableText(uint32_t id) {\n  switch (id) {\n")
 foreach(id IN LISTS _vek_ids)
   string(REPLACE "\"" "\\\"" text "${_vek_text_${id}}")

@@ -45,7 +45,7 @@ void* allocateFragments(size_t bytes) {
 // Decodes into `decoder`, whose stream is `stream`, from the reader's start.
 void decodeFrom(ArchiveReader& reader, PackedStream& stream, Decoder& decoder, int64_t packedSize,
                 uint32_t unpackedSize) {
-  reader.seek(0, SeekBegin);
+  reader.file().seek(0, SeekBegin);
   stream.attach(&reader, nullptr);
   stream.packedLeft = packedSize;
   stream.dataHash.init(HashCrc32, 1);
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     errorState.code = ExitSuccess;
     try {
       ArchiveReader reader;
-      if (!reader.open(name)) std::abort();
+      if (!reader.file().open(name)) std::abort();
       decodeWith(reader, static_cast<int64_t>(size - 4), unpackedSize);
     } catch (VEK_EXIT) {
       // A raised error: the module's normal way out of damaged data.

@@ -39,7 +39,7 @@ int writeSeeds(ArchiveReader& reader, const std::string& prefix) {
     if (entry && record.method != 0 && record.unpackVersion == 50 && !record.encrypted &&
         record.packedSize > 0 && record.packedSize <= kMaxPacked && !record.sizeNotStored) {
       std::vector<uint8_t> packed(static_cast<size_t>(record.packedSize));
-      if (reader.read(packed.data(), packed.size()) != record.packedSize) return -1;
+      if (reader.file().read(packed.data(), packed.size()) != record.packedSize) return -1;
       const std::string path = prefix + "-" + std::to_string(written);
       if (!writeSeed(path, static_cast<uint32_t>(record.unpackedSize), packed)) {
         std::perror(path.c_str());

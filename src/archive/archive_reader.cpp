@@ -5,7 +5,7 @@
 
 #include "base/error_state.h"
 #include "base/keep_alive.h"
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ ArchiveFormat formatOf(const uint8_t* p) {
 ArchiveReader::ArchiveReader(ExtractOptions* options)
     : runOptions(options != nullptr ? options : new ExtractOptions),
       ownsOptions_(options == nullptr) {
-  enableReadAhead();
+  file_.enableReadAhead();
 }
 
 ArchiveReader::~ArchiveReader() {
@@ -40,13 +40,13 @@ ArchiveReader::~ArchiveReader() {
 }
 
 bool ArchiveReader::openByName(const char16_t* archiveName) {
-  if (!open(archiveName, runOptions->shareArchives ? kOpenShareWrite : 0)) {
+  if (!file_.open(archiveName, runOptions->shareArchives ? kOpenShareWrite : 0)) {
     reportOpenError(nullptr, archiveName);
     return false;
   }
   if (locateStart(false)) return true;
   showMessage(MsgUnknownFormat, name(), nullptr);
-  close();
+  file_.close();
   return false;
 }
 
@@ -63,18 +63,18 @@ bool ArchiveReader::matchSignature(const uint8_t* bytes) {
 bool ArchiveReader::searchSignature() {
   GrowArray<uint8_t> buffer;
   buffer.resize(kSearchBuffer);
-  const int64_t start = tell();
+  const int64_t start = file_.tell();
   std::memcpy(buffer.data(), signature + 1, 6);
-  const int64_t got = read(buffer.data() + 6, kSearchRead);
+  const int64_t got = file_.read(buffer.data() + 6, kSearchRead);
   if (got <= 0) return false;
   const int64_t count = got + 6;
   for (int64_t i = 0; i + 7 <= count; i++) {
     if (buffer[i] != 'V' || !matchSignature(buffer.data() + i)) continue;
     sfxOffset = static_cast<uint32_t>(start - 6 + i);
-    seek(sfxOffset, SeekBegin);
+    file_.seek(sfxOffset, SeekBegin);
     if (format == FormatOld || format == FormatCurrent) {
       uint8_t again[7];
-      if (read(again, 7) != 7) return false;
+      if (file_.read(again, 7) != 7) return false;
     }
     return true;
   }
@@ -85,14 +85,14 @@ bool ArchiveReader::locateStart(bool tolerateBrokenMain) {
   headersEncrypted = 0;
   brokenHeader = 0;
   sfxOffset = 0;
-  if (read(signature, 7) != 7) return false;
+  if (file_.read(signature, 7) != 7) return false;
   if (!matchSignature(signature) && !searchSignature()) return false;
   if (format == FormatLater) {
     showMessage(MsgNewerFormat, name(), nullptr);
     return false;
   }
   if (format == FormatCurrent) {
-    if (read(signature + 7, 1) != 1 || signature[7] != 0) return false;
+    if (file_.read(signature + 7, 1) != 1 || signature[7] != 0) return false;
     signatureSize = 8;
   } else {
     signatureSize = 7;
@@ -127,7 +127,7 @@ bool ArchiveReader::readMainHeader(bool tolerateBrokenMain) {
 
 // Reading a "CMT" service header sets commentPresent on the way.
 void ArchiveReader::lookAheadForComment() {
-  const int64_t position = tell();
+  const int64_t position = file_.tell();
   const int64_t savedHeaderPos = headerPos;
   const int64_t savedNextHeaderPos = nextHeaderPos;
   const HeaderKind savedKind = headerKind;
@@ -138,7 +138,7 @@ void ArchiveReader::lookAheadForComment() {
   headerPos = savedHeaderPos;
   nextHeaderPos = savedNextHeaderPos;
   headerKind = savedKind;
-  seek(position, SeekBegin);
+  file_.seek(position, SeekBegin);
 }
 
 void ArchiveReader::reopenVolume(bool tolerateBrokenMain) {
@@ -149,7 +149,7 @@ void ArchiveReader::reopenVolume(bool tolerateBrokenMain) {
 
 uint32_t ArchiveReader::nextHeader() {
   if (stopReading) return 0;
-  headerPos = tell();
+  headerPos = file_.tell();
   // A reader that gives up leaves the walk where it is.
   nextHeaderPos = headerPos;
   const uint32_t size = format == FormatCurrent ? readHeader50() : 0;
@@ -161,7 +161,7 @@ uint32_t ArchiveReader::nextHeader() {
   return size;
 }
 
-void ArchiveReader::skipToNextHeader() { seek(nextHeaderPos, SeekBegin); }
+void ArchiveReader::skipToNextHeader() { file_.seek(nextHeaderPos, SeekBegin); }
 
 uint32_t ArchiveReader::findHeaderOfKind(HeaderKind kind) {
   for (uint32_t count = 1;; count++) {
@@ -204,7 +204,7 @@ void ArchiveReader::reportDamagedHeader() {
 // A header cut short: silent when the archive ends exactly where the
 // header would have started.
 void ArchiveReader::checkEndOfData() {
-  const int64_t fileLength = length();
+  const int64_t fileLength = file_.length();
   if (fileLength == headerPos && fileLength == nextHeaderPos) return;
   showMessage(MsgUnexpectedEnd, name(), nullptr);
   recordError(ExitWarning);

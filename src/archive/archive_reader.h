@@ -5,7 +5,7 @@
 #include "archive/header_records.h"
 #include "archive/packed_stream.h"
 #include "base/grow_array.h"
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 struct ExtractOptions;
 
@@ -17,8 +17,8 @@ enum ArchiveFormat : int32_t {
 };
 
 // An archive file opened for reading, with the state of a walk over its
-// headers. Reading, seeking and telling are the DiskFile operations.
-class ArchiveReader : public DiskFile {
+// headers.
+class ArchiveReader {
  public:
   // Only so many bytes at the file's start are searched for the signature:
   // the signature read at offset 0 plus a 1 MiB buffer less 16.
@@ -29,7 +29,9 @@ class ArchiveReader : public DiskFile {
 
   // Without options the reader makes default ones of its own.
   explicit ArchiveReader(ExtractOptions* options = nullptr);
-  ~ArchiveReader() override;
+  ~ArchiveReader();
+  ArchiveReader(const ArchiveReader&) = delete;
+  ArchiveReader& operator=(const ArchiveReader&) = delete;
 
   // Opens `name` and finds the archive in it; failures are shown.
   bool openByName(const char16_t* name);
@@ -53,6 +55,10 @@ class ArchiveReader : public DiskFile {
   bool readServiceData(GrowArray<uint8_t>* memory, DiskFile* outFile);
   // The archive comment as text; false when there is none.
   bool readComment(GrowArray<char16_t>& text);
+
+  // The archive file; the walk reads, seeks and tells through it.
+  DiskFile& file() { return file_; }
+  const char16_t* name() const { return file_.name(); }
 
   ExtractOptions* runOptions;
   ArchiveFormat format = FormatOld;
@@ -97,6 +103,7 @@ class ArchiveReader : public DiskFile {
   bool unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outFile);
   bool commentFromServiceData(GrowArray<uint8_t>& data, GrowArray<char16_t>& text);
 
+  DiskFile file_;
   bool ownsOptions_;
   HeaderBuffer buffer_;
 };

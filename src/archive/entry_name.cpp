@@ -1,7 +1,7 @@
 #include "archive/entry_name.h"
 
 #include "base/archived_name.h"
-#include "extract/file_attributes.h"
+#include "io/file_attributes.h"
 
 void normaliseEntryName(EntryRecord& entry, ArchiveFormat format) {
   if (format == FormatOld && entry.unpackVersion < 20 && (entry.attributes & kAttrDirectory)) {

@@ -4,7 +4,7 @@
 
 #include "archive/block_decryptor.h"
 #include "crypt/crc32.h"
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 namespace {
 

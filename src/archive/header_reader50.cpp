@@ -37,7 +37,7 @@ constexpr uint32_t kMaxKdfCount = 24;
 }  // namespace
 
 uint32_t ArchiveReader::readHeader50() {
-  buffer_.reset(this);
+  buffer_.reset(&file_);
   if (headersEncrypted && headerPos > static_cast<int64_t>(sfxOffset) + 8) {
     // Headers behind the encryption header cannot be read without its
     // decryption, which this reader does not have yet.

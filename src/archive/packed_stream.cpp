@@ -8,7 +8,7 @@
 #include "base/grow_array.h"
 #include "base/keep_alive.h"
 #include "base/user_interface.h"
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ const EntryRecord& PackedStream::currentEntry() const {
 }
 
 int64_t PackedStream::readChunk(uint8_t* destination, size_t chunk) {
-  if (archive_ == nullptr || !archive_->isOpen()) return -1;
-  const int64_t got = archive_->read(destination, chunk);
+  if (archive_ == nullptr || !archive_->file().isOpen()) return -1;
+  const int64_t got = archive_->file().read(destination, chunk);
   if (got > 0 && currentEntry().splitAfter) packedHash.update(destination, static_cast<size_t>(got));
   return got;
 }
@@ -88,7 +88,7 @@ int64_t PackedStream::readPacked(uint8_t* destination, size_t count) {
         if (chunk > over) chunk -= over;
       }
       last = readChunk(destination + total, chunk);
-      if (last < 0 && (archive_ == nullptr || !archive_->isOpen())) return -1;
+      if (last < 0 && (archive_ == nullptr || !archive_->file().isOpen())) return -1;
     }
     const size_t got = last > 0 ? static_cast<size_t>(last) : 0;
     readThisVolume += static_cast<int64_t>(got);

@@ -7,7 +7,7 @@
 #include "base/error_state.h"
 #include "base/utf8.h"
 #include "decode/decoder.h"
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 
 namespace {
 
@@ -79,22 +79,22 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
 
 bool ArchiveReader::readComment(GrowArray<char16_t>& text) {
   if (!commentPresent) return false;
-  const int64_t position = tell();
+  const int64_t position = file_.tell();
   bool found = false;
   if (format == FormatOld && mainRecord.embeddedComment) {
     // The embedded comment's text is not decoded; only what the caller
     // already holds counts.
-    seek(sfxOffset + 20, SeekBegin);
+    file_.seek(sfxOffset + 20, SeekBegin);
     nextHeader();
     found = text.size() > 0;
   } else {
-    seek(afterMainHeaderPos(), SeekBegin);
+    file_.seek(afterMainHeaderPos(), SeekBegin);
     if (findServiceHeader(u"CMT") != 0) {
       GrowArray<uint8_t> data;
       found = readServiceData(&data, nullptr) && commentFromServiceData(data, text);
     }
   }
-  seek(position, SeekBegin);
+  file_.seek(position, SeekBegin);
   return found;
 }
 

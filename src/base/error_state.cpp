@@ -6,7 +6,7 @@
 #include "base/last_error.h"
 #include "base/message_catalogue.h"
 #include "base/user_interface.h"
-#include "ui/text_by_id.h"
+#include "base/text_by_id.h"
 
 ErrorState errorState;
 

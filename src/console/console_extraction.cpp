@@ -5,9 +5,9 @@
 #include "app/sfx_state.h"
 #include "base/error_state.h"
 #include "console/working_directory.h"
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
-#include "extract/file_system.h"
+#include "io/file_system.h"
 
 namespace {
 

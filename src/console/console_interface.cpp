@@ -11,7 +11,7 @@
 #include "console/interrupt.h"
 #include "console/password_question.h"
 #include "console/replace_question.h"
-#include "ui/text_by_id.h"
+#include "base/text_by_id.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/console_interface.h"
 #include "console/interrupt.h"
 #include "console/terminal.h"
-#include "ui/text_by_id.h"
+#include "base/text_by_id.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 #include "console/display.h"
-#include "extract/file_finder.h"
-#include "ui/text_by_id.h"
+#include "io/file_finder.h"
+#include "base/text_by_id.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
 #include "console/working_directory.h"
-#include "extract/native_posix.h"
+#include "io/native_posix.h"
 
 bool enterDirectory(const char16_t* path) {
   PosixName name(path);

@@ -8,9 +8,9 @@
 #include "base/user_interface.h"
 #include "base/wide_text.h"
 #include "decode/decoder.h"
-#include "extract/extract_options.h"
-#include "extract/file_finder.h"
-#include "extract/system_time.h"
+#include "archive/extract_options.h"
+#include "io/file_finder.h"
+#include "io/system_time.h"
 
 namespace {
 
@@ -52,13 +52,13 @@ void ExtractionRun::run() {
 void ExtractionRun::extractArchive(const char16_t* name) {
   copyBounded(archiveName_, name, kPathSize);
   ArchiveReader archive(&options_);
-  if (!archive.openWithReport(name)) return;
+  if (!archive.file().openWithReport(name)) return;
   if (!archive.locateStart(true)) {
     if (hasExtension(name, u"vek")) recordError(ExitWarning);
     return;
   }
   if (archive.stopReading) return;
-  stream_.volumeSize = archive.length();
+  stream_.volumeSize = archive.file().length();
   matchedCount_ = 0;
   stream_.continuesInNextVolume = 0;
   lastFileOk_ = false;

@@ -3,8 +3,8 @@
 #include "base/path_names.h"
 #include "base/user_interface.h"
 #include "base/wide_text.h"
-#include "extract/extract_options.h"
-#include "extract/file_system.h"
+#include "archive/extract_options.h"
+#include "io/file_system.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "base/wide_text.h"
 #include "base/wildcard.h"
 #include "decode/decoder.h"
-#include "extract/disk_file.h"
-#include "extract/extract_options.h"
+#include "io/disk_file.h"
+#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
-#include "extract/file_attributes.h"
-#include "extract/file_finder.h"
-#include "extract/file_system.h"
+#include "io/file_attributes.h"
+#include "io/file_finder.h"
+#include "io/file_system.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool ExtractionRun::processEntry(ArchiveReader& archive, uint32_t headerSize) {
         recordError(ExitWarning);
         return false;
       }
-      archive.seek(archive.headerPos, SeekBegin);
+      archive.file().seek(archive.headerPos, SeekBegin);
       return true;
     case HeaderFile: {
       EntryState state;
@@ -164,7 +164,7 @@ bool ExtractionRun::selectEntryName(ArchiveReader& archive, EntryState& state) {
   }
   stream_.continuesInNextVolume = entry.splitAfter;
   stream_.volumeSwitchFailed = 0;
-  archive.seek(archive.nextHeaderPos - entry.packedSize, SeekBegin);
+  archive.file().seek(archive.nextHeaderPos - entry.packedSize, SeekBegin);
   if (!state.selected) {
     state.decodeOnly = archive.solid;
     return state.decodeOnly;
@@ -207,7 +207,7 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
 
   const bool writing = !noWrite && state.file.isOpen();
   if (writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
-      (entry.unpackedSize < kPresizeAlways || archive.length() > entry.packedSize)) {
+      (entry.unpackedSize < kPresizeAlways || archive.file().length() > entry.packedSize)) {
     state.file.truncateAndRewind(entry.unpackedSize);
   }
   const bool writeData = !noWrite && options_.commandLetter != u'P';

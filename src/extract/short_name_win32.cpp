@@ -3,9 +3,9 @@
 #include "base/case_compare.h"
 #include "base/format_text.h"
 #include "base/wide_text.h"
-#include "extract/disk_file.h"
-#include "extract/file_system.h"
-#include "extract/native_win32.h"
+#include "io/disk_file.h"
+#include "io/file_system.h"
+#include "io/native_win32.h"
 
 namespace {
 

@@ -159,11 +159,11 @@ TEST_F(ReaderRoundTrip, CommentIsReadAsText) {
   ArchiveReader reader;
   ASSERT_TRUE(openBytes(reader, bytes));
   EXPECT_TRUE(reader.commentPresent);
-  const int64_t position = reader.tell();
+  const int64_t position = reader.file().tell();
   GrowArray<char16_t> text;
   ASSERT_TRUE(reader.readComment(text));
   EXPECT_EQ(std::u16string(text.data(), text.size()), u"Title=安装\nSilent=1\n");
-  EXPECT_EQ(reader.tell(), position);
+  EXPECT_EQ(reader.file().tell(), position);
   // The walk still starts at the first header after the main header.
   EXPECT_EQ(reader.nextHeader() != 0, true);
   EXPECT_EQ(reader.headerKind, HeaderService);
@@ -218,9 +218,9 @@ TEST_F(ReaderRoundTrip, FindsHeadersByKindAndServiceName) {
   EXPECT_EQ(std::u16string(reader.fileRecord.name), u"a.txt");
   reader.skipToNextHeader();
   EXPECT_EQ(reader.findServiceHeader(u"acl"), 0u);  // names are case-sensitive
-  reader.seek(reader.afterMainHeaderPos(), SeekBegin);
+  reader.file().seek(reader.afterMainHeaderPos(), SeekBegin);
   EXPECT_NE(reader.findHeaderOfKind(HeaderEndOfArchive), 0u);
-  reader.seek(reader.afterMainHeaderPos(), SeekBegin);
+  reader.file().seek(reader.afterMainHeaderPos(), SeekBegin);
   EXPECT_EQ(reader.findHeaderOfKind(HeaderCrypt), 0u);  // stops at the end header
   EXPECT_EQ(reader.headerKind, HeaderEndOfArchive);
 }

@@ -7,7 +7,7 @@
 #include "archive/header_buffer.h"
 #include "archive_fixture.h"
 #include "crypt/crc32.h"
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 namespace {
 

@@ -93,7 +93,7 @@ TEST_F(HeaderDamage, ABrokenMainHeaderIsToleratedWhenAsked) {
   std::string bytes = archive;
   bytes[8] ^= 1;
   ArchiveReader reader;
-  ASSERT_TRUE(reader.open(put("test.vek", bytes).c_str()));
+  ASSERT_TRUE(reader.file().open(put("test.vek", bytes).c_str()));
   EXPECT_TRUE(reader.locateStart(true));
   EXPECT_TRUE(reader.brokenHeader);
   EXPECT_TRUE(shown(kTextMainHeaderDamaged));

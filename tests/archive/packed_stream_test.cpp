@@ -22,7 +22,7 @@ class PackedStreamTest : public ArchiveTest {
  protected:
   // The archive file holds `packed`; the stream reads all of it.
   PackedStream& over(const std::string& packed) {
-    reader.open(put("packed.bin", packed).c_str());
+    reader.file().open(put("packed.bin", packed).c_str());
     stream.attach(&reader, nullptr);
     stream.packedLeft = static_cast<int64_t>(packed.size());
     stream.dataHash.init(HashCrc32, 1);
@@ -90,7 +90,7 @@ TEST_F(PackedStreamTest, DecryptingReadsDeliverWholeBlocksOnly) {
 
 TEST_F(PackedStreamTest, ClosedArchiveFailsTheRead) {
   over("abcd");
-  reader.close();
+  reader.file().close();
   uint8_t out[4];
   EXPECT_EQ(stream.readPacked(out, 4), -1);
 }

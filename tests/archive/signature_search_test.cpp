@@ -56,7 +56,7 @@ TEST_F(SignatureSearch, ABadEighthByteIsNoArchive) {
   std::string bytes = archive50("");
   bytes[7] = 0x05;
   EXPECT_FALSE(openBytes(reader, bytes));
-  EXPECT_FALSE(reader.isOpen());
+  EXPECT_FALSE(reader.file().isOpen());
 }
 
 TEST_F(SignatureSearch, FilesShorterThanASignatureAreNoArchive) {

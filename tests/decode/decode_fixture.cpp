@@ -32,7 +32,7 @@ std::vector<uint8_t> DecodeTest::decode(const std::vector<uint8_t>& packed, uint
     if (c == u'/') c = u'\\';
   }
   ArchiveReader reader;
-  EXPECT_TRUE(reader.open(name.c_str()));
+  EXPECT_TRUE(reader.file().open(name.c_str()));
 
   std::vector<uint8_t> output(static_cast<size_t>(expectedSize) + room);
   stream.reset();

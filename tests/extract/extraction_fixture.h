@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../archive/archive_fixture.h"
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 
 // Archives made by the writer (or by hand) and extracted by a real run into
 // the scratch folder's "out".

@@ -1,10 +1,10 @@
-#include "extract/file_system.h"
+#include "io/file_system.h"
 
 #include <string>
 #include <vector>
 
-#include "extract/disk_file.h"
-#include "extract/file_finder.h"
+#include "io/disk_file.h"
+#include "io/file_finder.h"
 #include "file_test_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/path_names.h"
 #include "base/time_stamp.h"
-#include "extract/native_file.h"
+#include "io/native_file.h"
 
 // `open` flags.
 inline constexpr uint32_t kOpenReadWrite = 0x01;

@@ -3,7 +3,7 @@
 
 #include "base/path_names.h"
 #include "base/time_stamp.h"
-#include "extract/native_file.h"
+#include "io/native_file.h"
 
 // Platform seam of FileFinder: a search over the entries of one folder whose
 // names match the last component of a pattern (which may hold wildcards).

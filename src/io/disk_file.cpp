@@ -1,11 +1,11 @@
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/error_state.h"
 #include "base/wide_text.h"
-#include "extract/file_system.h"
+#include "io/file_system.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "base/utf8.h"
 #include "base/wide_text.h"
-#include "extract/file_attributes.h"
-#include "extract/file_system.h"
-#include "extract/native_file.h"
-#include "extract/native_posix.h"
-#include "extract/unix_time.h"
+#include "io/file_attributes.h"
+#include "io/file_system.h"
+#include "io/native_file.h"
+#include "io/native_posix.h"
+#include "io/unix_time.h"
 
 // POSIX mapping of the Windows attributes: read-only is a file without the
 // owner's write bit, hidden is a name starting with a dot, and folders and

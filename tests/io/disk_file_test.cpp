@@ -1,11 +1,11 @@
-#include "extract/disk_file.h"
+#include "io/disk_file.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "extract/file_finder.h"
-#include "extract/file_system.h"
+#include "io/file_finder.h"
+#include "io/file_system.h"
 #include "file_test_fixture.h"
 
 namespace {

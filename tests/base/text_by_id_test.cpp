@@ -1,4 +1,4 @@
-#include "ui/text_by_id.h"
+#include "base/text_by_id.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "extract/system_time.h"
+#include "io/system_time.h"
 
 TimeStamp currentSystemTime() {
   FILETIME now;

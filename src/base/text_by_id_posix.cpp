@@ -1,5 +1,5 @@
 #include "base/wide_text.h"
-#include "ui/string_table.h"
+#include "base/string_table.h"
 
 void loadStringTableText(uint32_t id, char16_t* buffer, size_t size) {
   copyBounded(buffer, stringTableText(id), size);

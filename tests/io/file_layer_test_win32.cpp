@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "extract/disk_file.h"
-#include "extract/file_finder.h"
-#include "extract/file_system.h"
+#include "io/disk_file.h"
+#include "io/file_finder.h"
+#include "io/file_system.h"
 #include "file_test_fixture.h"
 
 namespace {

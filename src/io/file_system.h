@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "base/time_stamp.h"
-#include "extract/file_attributes.h"
+#include "io/file_attributes.h"
 
 // Operations on files and folders by name. None of them reports anything;
 // each returns its result.

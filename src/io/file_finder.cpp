@@ -1,8 +1,8 @@
-#include "extract/file_finder.h"
+#include "io/file_finder.h"
 
 #include "base/wide_text.h"
-#include "extract/file_attributes.h"
-#include "extract/native_search.h"
+#include "io/file_attributes.h"
+#include "io/native_search.h"
 
 namespace {
 

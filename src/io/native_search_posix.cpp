@@ -6,8 +6,8 @@
 #include "base/utf8.h"
 #include "base/wide_text.h"
 #include "base/wildcard.h"
-#include "extract/native_posix.h"
-#include "extract/native_search.h"
+#include "io/native_posix.h"
+#include "io/native_search.h"
 
 // A pattern with wildcards lists its folder and keeps the names that match,
 // with the module's own (case-insensitive) wildcard rules, as Windows does.

@@ -1,8 +1,8 @@
-#include "extract/native_file.h"
+#include "io/native_file.h"
 
-#include "extract/file_attributes.h"
-#include "extract/file_system.h"
-#include "extract/native_win32.h"
+#include "io/file_attributes.h"
+#include "io/file_system.h"
+#include "io/native_win32.h"
 
 namespace {
 

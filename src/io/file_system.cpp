@@ -1,8 +1,8 @@
-#include "extract/file_system.h"
+#include "io/file_system.h"
 
 #include "base/path_names.h"
 #include "base/wide_text.h"
-#include "extract/native_file.h"
+#include "io/native_file.h"
 
 bool clearAttributes(const char16_t* name) { return setAttributes(name, 0); }
 

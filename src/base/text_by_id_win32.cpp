@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "ui/string_table.h"
+#include "base/string_table.h"
 
 void loadStringTableText(uint32_t id, char16_t* buffer, size_t size) {
   // String ids are 16 bits; LoadStringW would use the low word of a larger

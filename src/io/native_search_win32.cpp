@@ -1,7 +1,7 @@
-#include "extract/native_search.h"
+#include "io/native_search.h"
 
 #include "base/wide_text.h"
-#include "extract/native_win32.h"
+#include "io/native_win32.h"
 
 // A search is the find handle itself.
 

@@ -1,10 +1,10 @@
-#include "extract/file_finder.h"
+#include "io/file_finder.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "extract/file_attributes.h"
+#include "io/file_attributes.h"
 #include "file_test_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // POSIX only: what the two POSIX seam files share.
 #include "base/path_names.h"
-#include "extract/native_search.h"
+#include "io/native_search.h"
 
 // A module name as the system takes it: UTF-8, '/' between components. A
 // name longer than the module's path buffer is refused (errno

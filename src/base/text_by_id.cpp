@@ -1,6 +1,6 @@
-#include "ui/text_by_id.h"
+#include "base/text_by_id.h"
 
-#include "ui/string_table.h"
+#include "base/string_table.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <time.h>
 
-#include "extract/system_time.h"
-#include "extract/unix_time.h"
+#include "io/system_time.h"
+#include "io/unix_time.h"
 
 TimeStamp currentSystemTime() {
   timespec now;

@@ -1,4 +1,4 @@
-#include "extract/unix_time.h"
+#include "io/unix_time.h"
 
 #include <gtest/gtest.h>
 

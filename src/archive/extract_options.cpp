@@ -1,4 +1,4 @@
-#include "extract/extract_options.h"
+#include "archive/extract_options.h"
 
 #include "base/thread_pool.h"
 
