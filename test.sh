@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every target and runs every test: native, native under
+# Checks the include order of the layers, builds every target and runs
+# every test: native, native under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the win64 tests under Wine,
 # the module checks of the win32 and win64 builds, and a minute of each fuzz
 # target. Runs all stages, then fails when any failed. Prints the time each
@@ -52,6 +53,7 @@ prepare_wine() {
 }
 
 stage "install dependencies" scripts/install-deps.sh
+stage "layer check" scripts/check-layers.sh
 stage "build linux" ./build.sh linux
 stage "build asan" ./build.sh asan
 stage "build win32" ./build.sh win32

@@ -2,25 +2,23 @@
 // data. The first four bytes (little-endian) are the entry's unpacked size,
 // the rest is the packed stream; seeds made from archives carry both.
 //
-// Each input is decoded twice: into a fresh 256 KiB window with the output
-// in memory, and into a 16 MiB window made of fragments of uneven sizes with
-// the output discarded, so that both the contiguous and the split window
-// see every stream. The large window's decoder serves every input of the
-// process, as one decoder serves the non-solid entries of a real run: a
-// fresh 16 MiB window per input would cost most of the time under ASan.
-// Its window then holds older inputs' bytes, which can change output bytes
-// but not where the decoder reads or writes.
+// Each input is decoded twice: into a fresh 256 KiB window and into a
+// 16 MiB window made of fragments of uneven sizes, so that both the
+// contiguous and the split window see every stream. The large window's
+// decoder serves every input of the process, as one decoder serves the
+// non-solid entries of a real run: a fresh 16 MiB window per input would
+// cost most of the time under ASan. Its window then holds older inputs'
+// bytes, which can change output bytes but not where the decoder reads or
+// writes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
-#include "archive/archive_reader.h"
-#include "archive/packed_stream.h"
 #include "base/error_state.h"
 #include "base/grow_array.h"
-#include "crypt/data_hash.h"
 #include "decode/decoder.h"
 #include "fuzz_support.h"
 
@@ -31,7 +29,7 @@ constexpr uint32_t kSplitWindow = 16u << 20;
 // Refusing blocks above this makes the 16 MiB window three fragments of
 // about 6.0, 5.8 and 4.2 MiB, none on a power of two.
 constexpr size_t kLargestBlock = 6u << 20;
-// Output beyond this is counted and hashed, not kept.
+// Of each piece of output, at most this much is copied.
 constexpr size_t kMaxMemoryOutput = 4u << 20;
 // Stated sizes are cut to this: a few kilobytes of repeated matches can
 // fill gigabytes, which takes minutes under the sanitizers, and the code
@@ -42,39 +40,58 @@ void* allocateFragments(size_t bytes) {
   return bytes > kLargestBlock ? nullptr : std::calloc(bytes, 1);
 }
 
-// Decodes into `decoder`, whose stream is `stream`, from the reader's start.
-void decodeFrom(ArchiveReader& reader, PackedStream& stream, Decoder& decoder, int64_t packedSize,
-                uint32_t unpackedSize) {
-  reader.file().seek(0, SeekBegin);
-  stream.attach(&reader, nullptr);
-  stream.packedLeft = packedSize;
-  stream.dataHash.init(HashCrc32, 1);
+// Packed bytes straight from the input.
+class InputSource : public ByteSource {
+ public:
+  InputSource(const uint8_t* data, size_t size) : data_(data), left_(size) {}
+  int64_t readPacked(uint8_t* destination, size_t count) override {
+    const size_t take = std::min(count, left_);
+    std::memcpy(destination, data_, take);
+    data_ += take;
+    left_ -= take;
+    return static_cast<int64_t>(take);
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t left_;
+};
+
+// Copies the start of every piece handed out, so that the sanitizers see
+// the decoder's output read wherever it lies.
+class CopyingSink : public ByteSink {
+ public:
+  CopyingSink() { copy_.resize(kMaxMemoryOutput); }
+  void writeUnpacked(const uint8_t* source, size_t count) override {
+    std::memcpy(copy_.data(), source, std::min(count, copy_.size()));
+  }
+
+ private:
+  GrowArray<uint8_t> copy_;
+};
+
+void decodeWith(Decoder& decoder, const uint8_t* packed, size_t packedSize, uint32_t unpackedSize) {
+  InputSource source(packed, packedSize);
+  CopyingSink sink;
   decoder.expectedSize = unpackedSize;
-  decoder.decode(50, false);
+  decoder.decode(source, sink, 50, false);
 }
 
-void decodeSmall(ArchiveReader& reader, int64_t packedSize, uint32_t unpackedSize) {
-  PackedStream stream;
-  GrowArray<uint8_t> memory;
-  memory.resize(std::min<size_t>(unpackedSize, kMaxMemoryOutput));
-  stream.setMemoryOutput(memory.data(), memory.size());
-  Decoder decoder(stream);
+void decodeSmall(const uint8_t* packed, size_t packedSize, uint32_t unpackedSize) {
+  Decoder decoder;
   decoder.prepareWindow(kSmallWindow, false);
-  decodeFrom(reader, stream, decoder, packedSize, unpackedSize);
+  decodeWith(decoder, packed, packedSize, unpackedSize);
 }
 
-void decodeSplit(ArchiveReader& reader, int64_t packedSize, uint32_t unpackedSize) {
-  static PackedStream stream;
+void decodeSplit(const uint8_t* packed, size_t packedSize, uint32_t unpackedSize) {
   static Decoder* const decoder = [] {
-    auto* made = new Decoder(stream);
+    auto* made = new Decoder;
     made->allocateWindow = allocateFragments;
     made->prepareWindow(kSplitWindow, false);
     if (!made->isSplit()) std::abort();
     return made;
   }();
-  stream.reset();
-  stream.discardOutput = 1;
-  decodeFrom(reader, stream, *decoder, packedSize, unpackedSize);
+  decodeWith(*decoder, packed, packedSize, unpackedSize);
 }
 
 }  // namespace
@@ -89,13 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t statedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
                               static_cast<uint32_t>(data[3]) << 24;
   const uint32_t unpackedSize = std::min(statedSize, kMaxUnpackedSize);
-  const char16_t* name = writeScratchFile(data + 4, size - 4);
-  for (auto* decodeWith : {decodeSmall, decodeSplit}) {
+  for (auto* decode : {decodeSmall, decodeSplit}) {
     errorState.code = ExitSuccess;
     try {
-      ArchiveReader reader;
-      if (!reader.file().open(name)) std::abort();
-      decodeWith(reader, static_cast<int64_t>(size - 4), unpackedSize);
+      decode(data + 4, size - 4, unpackedSize);
     } catch (VEK_EXIT) {
       // A raised error: the module's normal way out of damaged data.
     } catch (const std::bad_alloc&) {

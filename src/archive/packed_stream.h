@@ -3,73 +3,67 @@
 #include <cstdint>
 
 #include "crypt/data_hash.h"
+#include "decode/byte_stream.h"
 
 class ArchiveReader;
 class BlockDecryptor;
-class DiskFile;
 struct EntryRecord;
 
-// Carries one entry's bytes: packed bytes from the archive to the decoder
-// (decrypted, across volumes, counted for progress) and unpacked bytes from
-// the decoder to a file, to memory or nowhere, hashed on the way.
-class PackedStream {
+// The packed bytes of one entry on their way from the archive to the
+// decoder: limited to the entry's packed size, decrypted, followed across
+// volumes and counted for progress.
+class PackedStream : public ByteSource {
  public:
-  // The stored-data copy works in blocks of this size.
-  static constexpr size_t kCopyBlock = 256 * 1024;
-
-  PackedStream();
-  ~PackedStream();
+  PackedStream() = default;
   PackedStream(const PackedStream&) = delete;
   PackedStream& operator=(const PackedStream&) = delete;
 
-  // Clears every per-entry field and enables progress; the hashes are
-  // initialised by the caller per entry.
+  // Forgets the archive, the entry and the run's progress totals.
   void reset();
-  // Sets whichever is not null.
-  void attach(ArchiveReader* archive, DiskFile* outFile);
-  void setMemoryOutput(uint8_t* memory, size_t size);
+  // Progress of a run over several volumes: their total size and the size
+  // of those done.
+  void addToAllVolumes(int64_t bytes) { allVolumesBytes_ += bytes; }
+  void addToDoneVolumes(int64_t bytes) { doneVolumesBytes_ += bytes; }
+  // A new archive (volume) of `size` bytes; no entry continues into it.
+  void startArchive(int64_t size);
+  void setCommandLetter(char16_t letter) { commandLetter_ = letter; }
+
+  // Reads the data of `entry` (the archive's file or service record, which
+  // a volume switch updates) from the archive's file position on. The
+  // packed-part hash is set up for the entry's hash type.
+  void startEntry(ArchiveReader& archive, EntryRecord& entry, uint32_t hashThreads);
   // Packed bytes are decrypted by `decryptor` (not owned) from now on.
-  void setDecryptor(BlockDecryptor* decryptor);
+  void setDecryptor(BlockDecryptor* decryptor) { decryptor_ = decryptor; }
 
   // Bytes read into `destination`, 0 at the end of the entry's packed data,
   // -1 on failure. With decryption only whole blocks are delivered.
-  int64_t readPacked(uint8_t* destination, size_t count);
-  void writeUnpacked(const uint8_t* source, size_t count);
-  // Copies stored (method 0) data to the output, at most `unpackedSize`
-  // bytes of it.
-  void copyStored(int64_t unpackedSize);
-  void reportProgress(int64_t position, int64_t total);
+  int64_t readPacked(uint8_t* destination, size_t count) override;
+  // Unpacked bytes written so far, for the progress display.
+  void countUnpacked(size_t count) { unpackedWritten_ += static_cast<int64_t>(count); }
 
-  int64_t packedLeft = 0;
-  uint8_t progressEnabled = 1;
-  uint8_t discardOutput = 0;
-  uint8_t skipDataHash = 0;
-  uint8_t memoryOutput = 0;
-  uint8_t* memoryPtr = nullptr;
-  size_t memoryLeft = 0;
-  // The entry whose split flags apply; null means the archive's file entry.
-  EntryRecord* entry = nullptr;
-  char16_t commandLetter = u'X';
-  uint8_t continuesInNextVolume = 0;
-  uint8_t volumeSwitchFailed = 0;
-  DataHash packedHash;
-  DataHash dataHash;
-  int64_t readThisVolume = 0;
-  int64_t unpackedWritten = 0;
-  int64_t volumeSize = 0;
-  int64_t doneVolumesBytes = 0;
-  int64_t allVolumesBytes = 0;
-
-  ArchiveReader* archive() const { return archive_; }
-  DiskFile* outFile() const { return outFile_; }
+  bool continuesInNextVolume() const { return continuesInNextVolume_; }
+  bool volumeSwitchFailed() const { return volumeSwitchFailed_; }
   bool decrypting() const { return decryptor_ != nullptr; }
+  int64_t packedLeft() const { return packedLeft_; }
+  int64_t unpackedWritten() const { return unpackedWritten_; }
+  const DataHash& packedHash() const { return packedHash_; }
 
  private:
-  const EntryRecord& currentEntry() const;
   int64_t readChunk(uint8_t* destination, size_t chunk);
   bool needsVolumeSwitch(size_t readNow, size_t total) const;
+  void reportProgress(int64_t position, int64_t total);
 
   ArchiveReader* archive_ = nullptr;
-  DiskFile* outFile_ = nullptr;
+  EntryRecord* entry_ = nullptr;
   BlockDecryptor* decryptor_ = nullptr;
+  char16_t commandLetter_ = u'X';
+  int64_t packedLeft_ = 0;
+  bool continuesInNextVolume_ = false;
+  bool volumeSwitchFailed_ = false;
+  DataHash packedHash_;
+  int64_t readThisVolume_ = 0;
+  int64_t unpackedWritten_ = 0;
+  int64_t volumeSize_ = 0;
+  int64_t doneVolumesBytes_ = 0;
+  int64_t allVolumesBytes_ = 0;
 };

@@ -2,12 +2,11 @@
 #include <cstring>
 
 #include "archive/archive_reader.h"
-#include "archive/entry_data.h"
+#include "archive/entry_unpacker.h"
+#include "archive/output_sinks.h"
 #include "base/code_page.h"
 #include "base/error_state.h"
 #include "base/utf8.h"
-#include "decode/decoder.h"
-#include "archive/extract_options.h"
 
 namespace {
 
@@ -41,36 +40,24 @@ bool ArchiveReader::readServiceData(GrowArray<uint8_t>* memory, DiskFile* outFil
 
 bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outFile) {
   EntryRecord& entry = serviceRecord;
-  stream.reset();
-  if (outFile == nullptr) {
-    if (entry.unpackedSize > kMaxMemoryServiceData || entry.unpackedSize < 0) {
-      showMessage(MsgServiceDataUnsupported, name(), nullptr);
-      return false;
-    }
-    if (memory == nullptr) {
-      stream.discardOutput = 1;
-    } else {
-      memory->resize(static_cast<size_t>(entry.unpackedSize));
-      stream.setMemoryOutput(memory->data(), memory->size());
-    }
+  if (outFile == nullptr && (entry.unpackedSize > kMaxMemoryServiceData || entry.unpackedSize < 0)) {
+    showMessage(MsgServiceDataUnsupported, name(), nullptr);
+    return false;
   }
+  if (outFile == nullptr && memory != nullptr) memory->resize(static_cast<size_t>(entry.unpackedSize));
   // Encrypted service data needs a decryptor this reader does not have yet.
   if (entry.encrypted) return false;
-  stream.dataHash.init(static_cast<HashType>(entry.hashType), 1);
-  stream.packedLeft = entry.packedSize;
-  stream.attach(this, outFile);
-  stream.continuesInNextVolume = entry.splitAfter;
-  stream.entry = &entry;
-  if (entry.method == 0) {
-    stream.copyStored(entry.unpackedSize);
-  } else {
-    // A fresh decoder per call: service data never continues a solid stream.
-    Decoder decoder(stream);
-    decoder.prepareWindow(entryWindowSize(entry), false);
-    decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
-    decoder.decode(entry.unpackVersion, false);
-  }
-  if (stream.dataHash.matches(expectedHash(entry), entry.useMac ? entry.macKey : nullptr)) return true;
+  stream.reset();
+  stream.startEntry(*this, entry, 1);
+  DiscardSink discard;
+  FileSink toFile(outFile != nullptr ? *outFile : file_);
+  MemorySink toMemory(memory != nullptr ? memory->data() : nullptr, memory != nullptr ? memory->size() : 0);
+  ByteSink& output = outFile != nullptr ? static_cast<ByteSink&>(toFile)
+                     : memory != nullptr ? static_cast<ByteSink&>(toMemory)
+                                         : static_cast<ByteSink&>(discard);
+  EntryUnpacker unpacker(stream, output, static_cast<HashType>(entry.hashType), 1);
+  // No run's decoder: service data never continues a solid stream.
+  if (unpacker.unpack(entry, nullptr)) return true;
   showMessage(MsgServiceDataChecksum, name(), entry.name);
   recordError(ExitDataError);
   if (memory != nullptr) memory->clear();

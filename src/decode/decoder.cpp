@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "archive/packed_stream.h"
 #include "base/thread_pool.h"
 
 namespace {
@@ -19,8 +18,8 @@ constexpr size_t kInputAllocation = 0x8000 + 3 + 16;
 
 }  // namespace
 
-Decoder::Decoder(PackedStream& stream)
-    : stream_(stream), pool_(acquirePool()), inputBuffer_(new uint8_t[kInputAllocation]()) {
+Decoder::Decoder()
+    : pool_(acquirePool()), inputBuffer_(new uint8_t[kInputAllocation]()) {
   input_.buffer = inputBuffer_.get();
   resetState(false);
 }
@@ -30,12 +29,16 @@ Decoder::~Decoder() {
   std::free(window_);
 }
 
-void Decoder::decode(uint32_t methodVersion, bool solid) {
+void Decoder::decode(ByteSource& input, ByteSink& output, uint32_t methodVersion, bool solid) {
   // Nothing can be decoded before a window exists.
   if (windowSize_ == 0) return;
+  source_ = &input;
+  sink_ = &output;
   // Method 2.9 and several threads for 5.0 are still to come: version 50
   // always decodes on this thread, and other versions produce no output.
   if (methodVersion == 50) decodeMethod50(solid);
+  source_ = nullptr;
+  sink_ = nullptr;
 }
 
 void Decoder::resetState(bool solid) {
@@ -73,7 +76,7 @@ bool Decoder::refillInput() {
   }
   int64_t got = 0;
   if (dataEnd_ < kInputSize) {
-    got = stream_.readPacked(buffer + dataEnd_, static_cast<size_t>(kInputSize - dataEnd_));
+    got = source_->readPacked(buffer + dataEnd_, static_cast<size_t>(kInputSize - dataEnd_));
     if (got > 0) dataEnd_ += static_cast<int32_t>(got);
   }
   safeLimit_ = dataEnd_ - kRefillMargin;

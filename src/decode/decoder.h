@@ -5,11 +5,11 @@
 
 #include "base/grow_array.h"
 #include "decode/bit_reader.h"
+#include "decode/byte_stream.h"
 #include "decode/filter50.h"
 #include "decode/huff_table.h"
 #include "decode/split_window.h"
 
-class PackedStream;
 class ThreadPool;
 
 // The start of one method-5.0 code block as read from the stream.
@@ -34,7 +34,7 @@ class Decoder {
   // Output goes out in pieces of at most this size.
   static constexpr uint32_t kWriteOutSize = 4u << 20;
 
-  explicit Decoder(PackedStream& stream);
+  Decoder();
   ~Decoder();
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -43,9 +43,9 @@ class Decoder {
   // With `keepContents` the bytes before the write position keep their
   // distance to it. Throws std::bad_alloc when no window can be had.
   void prepareWindow(uint32_t size, bool keepContents);
-  // Decodes one entry to the stream; damaged data ends early or decodes to
-  // wrong bytes, which the caller's checksum finds.
-  void decode(uint32_t methodVersion, bool solid);
+  // Decodes one entry from `input` to `output`; damaged data ends early or
+  // decodes to wrong bytes, which the caller's checksum finds.
+  void decode(ByteSource& input, ByteSink& output, uint32_t methodVersion, bool solid);
 
   uint32_t windowSize() const { return windowSize_; }
   bool isSplit() const { return isSplit_; }
@@ -82,7 +82,9 @@ class Decoder {
   void flushWindow();
   void copyBlockOut(uint32_t start, uint32_t length);
 
-  PackedStream& stream_;
+  // Set for the length of one decode call.
+  ByteSource* source_ = nullptr;
+  ByteSink* sink_ = nullptr;
   ThreadPool* pool_;
   std::unique_ptr<uint8_t[]> inputBuffer_;
   BitReader input_;

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "archive/packed_stream.h"
 #include "decode/decoder.h"
 
 namespace {
@@ -88,7 +87,7 @@ void Decoder::flushWindow() {
                                             static_cast<uint32_t>(producedSize_), deltaOutput_);
       filter.kind = KindDone;
       // Filtered blocks go out whole, past expectedSize too.
-      if (result != nullptr) stream_.writeUnpacked(result, filter.blockLength);
+      if (result != nullptr) sink_->writeUnpacked(result, filter.blockLength);
     }
     producedSize_ += filter.blockLength;
     written = (filter.blockStart + filter.blockLength) & windowMask_;

@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "archive/packed_stream.h"
 #include "base/error_state.h"
 #include "decode/decoder.h"
 
@@ -94,6 +93,6 @@ void Decoder::writeRange(uint32_t from, uint32_t to) {
 void Decoder::emitOutput(const uint8_t* bytes, size_t count) {
   if (producedSize_ >= expectedSize) return;
   const uint64_t room = expectedSize - producedSize_;
-  stream_.writeUnpacked(bytes, static_cast<size_t>(std::min<uint64_t>(count, room)));
+  sink_->writeUnpacked(bytes, static_cast<size_t>(std::min<uint64_t>(count, room)));
   producedSize_ += count;
 }

@@ -20,7 +20,7 @@ constexpr uint32_t kMaxDecodeThreads = 8;
 }  // namespace
 
 ExtractionRun::ExtractionRun(ExtractOptions& options)
-    : options_(options), decoder_(std::make_unique<Decoder>(stream_)) {
+    : options_(options), decoder_(std::make_unique<Decoder>()) {
   decoder_->threadCount = std::min(options_.threadCount, kMaxDecodeThreads);
 }
 
@@ -28,11 +28,11 @@ ExtractionRun::~ExtractionRun() = default;
 
 void ExtractionRun::run() {
   passwordCancelled_ = false;
-  stream_.commandLetter = options_.commandLetter;
+  stream_.setCommandLetter(options_.commandLetter);
   FoundFile found;
   options_.archives.rewind();
   while (const char16_t* name = options_.archives.next()) {
-    if (findOne(name, &found)) stream_.allVolumesBytes += static_cast<int64_t>(found.size);
+    if (findOne(name, &found)) stream_.addToAllVolumes(static_cast<int64_t>(found.size));
   }
   options_.archives.rewind();
   char16_t name[kPathSize];
@@ -40,7 +40,7 @@ void ExtractionRun::run() {
     // A password typed for one archive is asked again for the next.
     if (options_.passwordPrompted) forgetPassword();
     extractArchive(name);
-    if (findOne(name, &found)) stream_.doneVolumesBytes += static_cast<int64_t>(found.size);
+    if (findOne(name, &found)) stream_.addToDoneVolumes(static_cast<int64_t>(found.size));
   }
   if (options_.passwordPrompted) forgetPassword();
   if (extractedCount_ == 0 && options_.commandLetter != u'I' && errorState.code != ExitBadPassword) {
@@ -58,9 +58,8 @@ void ExtractionRun::extractArchive(const char16_t* name) {
     return;
   }
   if (archive.stopReading) return;
-  stream_.volumeSize = archive.file().length();
+  stream_.startArchive(archive.file().length());
   matchedCount_ = 0;
-  stream_.continuesInNextVolume = 0;
   lastFileOk_ = false;
   solidChainOk_ = false;
   allMasksExact_ = true;

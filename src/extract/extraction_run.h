@@ -51,7 +51,6 @@ class ExtractionRun {
   void forgetPassword();
   bool writeEntry(ArchiveReader& archive, EntryState& state);
   bool writeLink(ArchiveReader& archive, EntryState& state, bool writeData);
-  void unpackData(const EntryRecord& entry);
   void reportChecksum(ArchiveReader& archive, const EntryRecord& entry);
   void finishFile(ArchiveReader& archive, EntryState& state, bool hashOk);
   bool endEntry(ArchiveReader& archive, EntryState& state);

@@ -1,6 +1,7 @@
 // The decisions for one header of an extraction run.
 #include "archive/archive_reader.h"
-#include "archive/entry_data.h"
+#include "archive/entry_unpacker.h"
+#include "archive/output_sinks.h"
 #include "archive/volume_switch.h"
 #include "base/archived_name.h"
 #include "base/error_state.h"
@@ -50,7 +51,7 @@ bool ExtractionRun::processEntry(ArchiveReader& archive, uint32_t headerSize) {
   if (entry.packedSize < 0) entry.packedSize = 0;
   if (entry.unpackedSize < 0) entry.unpackedSize = 0;
   if (headerSize == 0) {
-    if (!stream_.continuesInNextVolume) return false;
+    if (!stream_.continuesInNextVolume()) return false;
     if (!switchVolume(archive, &stream_, options_.commandLetter)) {
       recordError(ExitWarning);
       return false;
@@ -162,8 +163,7 @@ bool ExtractionRun::selectEntryName(ArchiveReader& archive, EntryState& state) {
   } else if (options_.versionMode > 1 && !entry.directory) {
     state.selected = false;
   }
-  stream_.continuesInNextVolume = entry.splitAfter;
-  stream_.volumeSwitchFailed = 0;
+  stream_.startEntry(archive, entry, decoder_->threadCount);
   archive.file().seek(archive.nextHeaderPos - entry.packedSize, SeekBegin);
   if (!state.selected) {
     state.decodeOnly = archive.solid;
@@ -193,17 +193,11 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   }
   if (!state.decodeOnly) extractedCount_++;
 
-  stream_.readThisVolume = 0;
-  stream_.unpackedWritten = 0;
-  const uint32_t threads = decoder_->threadCount;
-  stream_.dataHash.init(static_cast<HashType>(entry.hashType), threads);
-  stream_.packedHash.init(static_cast<HashType>(entry.hashType), threads);
-  stream_.packedLeft = entry.packedSize;
-  stream_.attach(&archive, &state.file);
-  stream_.discardOutput = noWrite || !state.file.isOpen();
-  stream_.skipDataHash = state.decodeOnly;
-  stream_.memoryOutput = 0;
-  stream_.entry = nullptr;
+  FileSink toFile(state.file);
+  DiscardSink discard;
+  ByteSink& output = noWrite || !state.file.isOpen() ? static_cast<ByteSink&>(discard) : toFile;
+  EntryUnpacker unpacker(stream_, output, static_cast<HashType>(entry.hashType), decoder_->threadCount,
+                         !state.decodeOnly);
 
   const bool writing = !noWrite && state.file.isOpen();
   if (writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
@@ -218,12 +212,13 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
     if (!linkOk) checkable = false;
     lastFileOk_ = writeData && linkOk;
   }
-  if (entry.redirType == RedirNone && !entry.splitBefore) unpackData(entry);
+  if (entry.redirType == RedirNone && !entry.splitBefore) unpacker.unpack(entry, decoder_.get());
 
   archive.skipToNextHeader();
+  // After a volume switch the record is that of the entry's last part,
+  // whose header holds the checksum of the whole.
   const EntryRecord& last = archive.fileRecord;
-  const bool hashOk = !last.splitAfter &&
-                      stream_.dataHash.matches(expectedHash(last), last.useMac ? last.macKey : nullptr);
+  const bool hashOk = unpacker.checksumHeld(last);
   if (!last.solidEntry) {
     solidChainOk_ = false;
   } else if (last.method != 0 && last.unpackedSize > 0) {
@@ -264,16 +259,6 @@ bool ExtractionRun::writeLink(ArchiveReader& archive, EntryState& state, bool wr
   return false;
 }
 
-void ExtractionRun::unpackData(const EntryRecord& entry) {
-  if (entry.method == 0) {
-    stream_.copyStored(entry.unpackedSize);
-    return;
-  }
-  decoder_->prepareWindow(entryWindowSize(entry), entry.solidEntry);
-  decoder_->expectedSize = static_cast<uint64_t>(entry.unpackedSize);
-  decoder_->decode(entry.unpackVersion, entry.solidEntry);
-}
-
 void ExtractionRun::reportChecksum(ArchiveReader& archive, const EntryRecord& entry) {
   const bool unverifiedPassword = !entry.pswCheckPresent || archive.brokenHeader;
   if (entry.encrypted && unverifiedPassword && !solidChainOk_) {
@@ -303,7 +288,7 @@ void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, bool h
 // Step t: the output object goes (an unclosed file is deleted).
 bool ExtractionRun::endEntry(ArchiveReader& archive, EntryState& state) {
   if (state.selected) matchedCount_++;
-  if (stream_.volumeSwitchFailed) return false;
+  if (stream_.volumeSwitchFailed()) return false;
   if (state.extract) return true;
   if (!archive.solid) {
     archive.skipToNextHeader();

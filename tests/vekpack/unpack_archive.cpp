@@ -1,8 +1,8 @@
 #include "unpack_archive.h"
 
-#include <cstring>
-
 #include "archive/archive_reader.h"
+#include "archive/entry_unpacker.h"
+#include "archive/output_sinks.h"
 #include "base/grow_array.h"
 #include "base/utf8.h"
 #include "decode/decoder.h"
@@ -30,15 +30,6 @@ std::string utf8Of(const char16_t* wide) {
   return text;
 }
 
-bool checksumMatches(PackedStream& stream, const EntryRecord& entry) {
-  HashValue expected;
-  resetHashValue(expected, static_cast<HashType>(entry.hashType));
-  expected.crc32 = static_cast<uint32_t>(entry.hashValue[0]) | entry.hashValue[1] << 8 |
-                   entry.hashValue[2] << 16 | static_cast<uint32_t>(entry.hashValue[3]) << 24;
-  std::memcpy(expected.digest, entry.hashValue, sizeof expected.digest);
-  return stream.dataHash.matches(expected, nullptr);
-}
-
 }  // namespace
 
 UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
@@ -56,7 +47,7 @@ UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
     result.comment = utf8Of(comment.data());
   }
 
-  Decoder decoder(reader.stream);
+  Decoder decoder;
   decoder.threadCount = threads;
   while (reader.nextHeader() != 0) {
     if (reader.headerKind != HeaderFile || reader.fileRecord.directory) {
@@ -71,20 +62,10 @@ UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
     unpacked.packedSize = static_cast<uint64_t>(entry.packedSize);
     GrowArray<uint8_t> memory;
     memory.resize(static_cast<size_t>(entry.unpackedSize));
-    PackedStream& stream = reader.stream;
-    stream.reset();
-    if (memory.size() > 0) stream.setMemoryOutput(memory.data(), memory.size());
-    stream.dataHash.init(static_cast<HashType>(entry.hashType), 1);
-    stream.packedLeft = entry.packedSize;
-    stream.attach(&reader, nullptr);
-    if (entry.method == 0) {
-      stream.copyStored(entry.unpackedSize);
-    } else {
-      decoder.prepareWindow(entry.dictionarySize, entry.solidEntry != 0);
-      decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
-      decoder.decode(entry.unpackVersion, entry.solidEntry != 0);
-    }
-    unpacked.checksumMatches = checksumMatches(stream, entry);
+    reader.stream.startEntry(reader, entry, 1);
+    MemorySink sink(memory.data(), memory.size());
+    EntryUnpacker unpacker(reader.stream, sink, static_cast<HashType>(entry.hashType), 1);
+    unpacked.checksumMatches = unpacker.unpack(entry, &decoder);
     unpacked.bytes.assign(reinterpret_cast<const char*>(memory.data()), memory.size());
     result.files.push_back(std::move(unpacked));
     reader.skipToNextHeader();
