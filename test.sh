@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include order of the layers, builds every target and runs
-# every test: native, native under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the win64 tests under Wine,
-# the module checks of the win32 and win64 builds, and a minute of each fuzz
-# target. Runs all stages, then fails when any failed. Prints the time each
+# every test: native, native under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the win64 tests under Wine, the module checks
+# of the win32 and win64 builds, and a minute of each fuzz target. Runs all stages, then fails when any failed. Prints the time each
 # stage took.
 set -uo pipefail
 cd "$(dirname "$0")"
