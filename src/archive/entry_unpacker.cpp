@@ -8,9 +8,9 @@
 #include "base/keep_alive.h"
 #include "decode/decoder.h"
 
-EntryUnpacker::EntryUnpacker(PackedStream& packed, ByteSink& output, HashType hashType,
-                             uint32_t hashThreads, bool hashData)
-    : packed_(packed), output_(output), hashData_(hashData) {
+void EntryUnpacker::start(ByteSink& output, HashType hashType, uint32_t hashThreads, bool hashData) {
+  output_ = &output;
+  hashData_ = hashData;
   hash_.init(hashType, hashThreads);
 }
 
@@ -37,7 +37,7 @@ bool EntryUnpacker::checksumHeld(const EntryRecord& entry) const {
 }
 
 void EntryUnpacker::writeUnpacked(const uint8_t* source, size_t count) {
-  output_.writeUnpacked(source, count);
+  output_->writeUnpacked(source, count);
   packed_.countUnpacked(count);
   if (hashData_) hash_.update(source, count);
   keepAliveCheck();

@@ -18,11 +18,15 @@ class EntryUnpacker : private ByteSink {
   // Stored data is copied in blocks of this size.
   static constexpr size_t kCopyBlock = 256 * 1024;
 
-  // Bytes come from `packed`, started on the entry, and go to `output`.
-  // Without `hashData` they are not hashed: a solid entry decoded only for
-  // the sake of the next one.
-  EntryUnpacker(PackedStream& packed, ByteSink& output, HashType hashType, uint32_t hashThreads,
-                bool hashData = true);
+  // Bytes come from `packed`. One unpacker can serve a whole run, so that
+  // its hash keeps the threads it took for an earlier entry.
+  explicit EntryUnpacker(PackedStream& packed) : packed_(packed) {}
+  EntryUnpacker(const EntryUnpacker&) = delete;
+  EntryUnpacker& operator=(const EntryUnpacker&) = delete;
+
+  // Starts an entry whose bytes go to `output`. Without `hashData` they
+  // are not hashed: a solid entry decoded only for the sake of the next.
+  void start(ByteSink& output, HashType hashType, uint32_t hashThreads, bool hashData = true);
 
   // Unpacks the data of `entry`. Compressed data goes through `decoder`,
   // which keeps a solid stream's state for the next entry, or through a
@@ -38,7 +42,7 @@ class EntryUnpacker : private ByteSink {
   void decode(const EntryRecord& entry, Decoder& decoder);
 
   PackedStream& packed_;
-  ByteSink& output_;
+  ByteSink* output_ = nullptr;
   DataHash hash_;
-  bool hashData_;
+  bool hashData_ = true;
 };

@@ -55,7 +55,8 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
   ByteSink& output = outFile != nullptr ? static_cast<ByteSink&>(toFile)
                      : memory != nullptr ? static_cast<ByteSink&>(toMemory)
                                          : static_cast<ByteSink&>(discard);
-  EntryUnpacker unpacker(stream, output, static_cast<HashType>(entry.hashType), 1);
+  EntryUnpacker unpacker(stream);
+  unpacker.start(output, static_cast<HashType>(entry.hashType), 1);
   // No run's decoder: service data never continues a solid stream.
   if (unpacker.unpack(entry, nullptr)) return true;
   showMessage(MsgServiceDataChecksum, name(), entry.name);

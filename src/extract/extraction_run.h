@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "archive/entry_unpacker.h"
 #include "archive/packed_stream.h"
 #include "base/path_names.h"
 #include "base/time_stamp.h"
@@ -58,6 +59,7 @@ class ExtractionRun {
 
   ExtractOptions& options_;
   PackedStream stream_;
+  EntryUnpacker unpacker_{stream_};
   std::unique_ptr<Decoder> decoder_;
   char16_t archiveName_[kPathSize] = {};
   char16_t destPath_[kPathSize] = {};

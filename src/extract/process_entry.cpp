@@ -144,8 +144,9 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
   return endEntry(archive, state);
 }
 
-// Steps b to g: selection, the safe name, versions, and the position at the
-// entry's data. False when the entry is neither extracted nor decoded.
+// Decides whether the entry is selected (masks and versions), makes its
+// name safe and moves to its data. False when the entry is neither
+// extracted nor decoded.
 bool ExtractionRun::selectEntryName(ArchiveReader& archive, EntryState& state) {
   EntryRecord& entry = archive.fileRecord;
   state.selected = selectEntry(options_.masks, entry.name, &state.exact, nullptr, 0) != 0;
@@ -196,8 +197,7 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   FileSink toFile(state.file);
   DiscardSink discard;
   ByteSink& output = noWrite || !state.file.isOpen() ? static_cast<ByteSink&>(discard) : toFile;
-  EntryUnpacker unpacker(stream_, output, static_cast<HashType>(entry.hashType), decoder_->threadCount,
-                         !state.decodeOnly);
+  unpacker_.start(output, static_cast<HashType>(entry.hashType), decoder_->threadCount, !state.decodeOnly);
 
   const bool writing = !noWrite && state.file.isOpen();
   if (writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
@@ -212,13 +212,13 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
     if (!linkOk) checkable = false;
     lastFileOk_ = writeData && linkOk;
   }
-  if (entry.redirType == RedirNone && !entry.splitBefore) unpacker.unpack(entry, decoder_.get());
+  if (entry.redirType == RedirNone && !entry.splitBefore) unpacker_.unpack(entry, decoder_.get());
 
   archive.skipToNextHeader();
   // After a volume switch the record is that of the entry's last part,
   // whose header holds the checksum of the whole.
   const EntryRecord& last = archive.fileRecord;
-  const bool hashOk = unpacker.checksumHeld(last);
+  const bool hashOk = unpacker_.checksumHeld(last);
   if (!last.solidEntry) {
     solidChainOk_ = false;
   } else if (last.method != 0 && last.unpackedSize > 0) {
@@ -285,7 +285,8 @@ void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, bool h
   lastFileOk_ = true;
 }
 
-// Step t: the output object goes (an unclosed file is deleted).
+// Ends an entry: counts a match and decides whether the walk goes on. The
+// caller's entry state then goes with its file (an unclosed one is deleted).
 bool ExtractionRun::endEntry(ArchiveReader& archive, EntryState& state) {
   if (state.selected) matchedCount_++;
   if (stream_.volumeSwitchFailed()) return false;

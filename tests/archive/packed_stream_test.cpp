@@ -58,7 +58,8 @@ TEST_F(PackedStreamTest, StoredCopyWritesExactlyTheUnpackedSize) {
   const std::string kept = packed.substr(0, memory.size());
   over(packed, static_cast<int64_t>(memory.size()), kept);
   MemorySink sink(memory.data(), memory.size());
-  EntryUnpacker unpacker(stream, sink, HashCrc32, 1);
+  EntryUnpacker unpacker(stream);
+  unpacker.start(sink, HashCrc32, 1);
   EXPECT_TRUE(unpacker.unpack(reader.fileRecord, nullptr));
   EXPECT_EQ(std::string(memory.begin(), memory.end()), kept);
   EXPECT_EQ(stream.unpackedWritten(), static_cast<int64_t>(memory.size()));
@@ -84,7 +85,8 @@ TEST_F(PackedStreamTest, ChecksumHoldsOnlyForTheStatedBytes) {
     over("stored", 6, c.crcOf);
     reader.fileRecord.splitAfter = 0;
     DiscardSink sink;
-    EntryUnpacker unpacker(stream, sink, HashCrc32, 1, c.hashData);
+    EntryUnpacker unpacker(stream);
+    unpacker.start(sink, HashCrc32, 1, c.hashData);
     unpacker.unpack(reader.fileRecord, nullptr);
     reader.fileRecord.splitAfter = c.splitAfter;
     EXPECT_EQ(unpacker.checksumHeld(reader.fileRecord), c.held) << c.name;
@@ -148,7 +150,8 @@ TEST_F(PackedStreamTest, DataGoingOnInAnotherVolumeEndsInAFailedRead) {
 TEST_F(PackedStreamTest, DiscardedOutputIsStillHashedAndCancelIsHonoured) {
   over("abc", 3, "abc");
   DiscardSink sink;
-  EntryUnpacker unpacker(stream, sink, HashCrc32, 1);
+  EntryUnpacker unpacker(stream);
+  unpacker.start(sink, HashCrc32, 1);
   // The read is the first check, the write of its bytes the second.
   ui.cancelOnPump = ui.pumps + 2;
   EXPECT_THROW(unpacker.unpack(reader.fileRecord, nullptr), VEK_EXIT);

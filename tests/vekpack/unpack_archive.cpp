@@ -49,6 +49,7 @@ UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
 
   Decoder decoder;
   decoder.threadCount = threads;
+  EntryUnpacker unpacker(reader.stream);
   while (reader.nextHeader() != 0) {
     if (reader.headerKind != HeaderFile || reader.fileRecord.directory) {
       reader.skipToNextHeader();
@@ -64,7 +65,7 @@ UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
     memory.resize(static_cast<size_t>(entry.unpackedSize));
     reader.stream.startEntry(reader, entry, 1);
     MemorySink sink(memory.data(), memory.size());
-    EntryUnpacker unpacker(reader.stream, sink, static_cast<HashType>(entry.hashType), 1);
+    unpacker.start(sink, static_cast<HashType>(entry.hashType), 1);
     unpacked.checksumMatches = unpacker.unpack(entry, &decoder);
     unpacked.bytes.assign(reinterpret_cast<const char*>(memory.data()), memory.size());
     result.files.push_back(std::move(unpacked));

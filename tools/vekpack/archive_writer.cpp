@@ -20,7 +20,7 @@ void checkLinkTarget(const PackItem& item) {
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
-                             ProgressLine& progress)
+                             PackProgress& progress)
     : out_(out),
       options_(options),
       packingTime_(packingTime),

@@ -12,7 +12,7 @@
 #include "link_plan.h"
 #include "output_file.h"
 #include "pack_options.h"
-#include "progress_line.h"
+#include "pack_progress.h"
 #include "tree_scan.h"
 
 // Writes one archive to the end of an output file (which may already hold a
@@ -20,7 +20,7 @@
 // descriptors, and end, in that order.
 class ArchiveWriter {
  public:
-  ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, ProgressLine& progress);
+  ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress);
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
@@ -55,7 +55,7 @@ class ArchiveWriter {
   OutputFile& out_;
   const PackOptions& options_;
   uint64_t packingTime_;
-  ProgressLine& progress_;
+  PackProgress& progress_;
   // One hash for the whole run, so that its thread pool is made only once.
   DataHash hash_;
   uint32_t hashThreads_;

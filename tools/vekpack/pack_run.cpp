@@ -110,7 +110,7 @@ void createArchive(const PackOptions& options) {
   OutputFile& out = pending.file();
   if (!options.sfxModule.empty()) writeSfxPrefix(out, options);
 
-  ProgressLine progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
+  PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
   ArchiveWriter writer(out, options, time, progress);
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));

@@ -3,15 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// A one-line "how far" display on the terminal, redrawn at most a few times
-// a second; silent when disabled or when the error stream is not a terminal.
-class ProgressLine {
+// The writer's one-line "how far" display on the terminal, redrawn at most
+// a few times a second; silent when disabled or when the error stream is
+// not a terminal.
+class PackProgress {
  public:
-  ProgressLine(bool enabled, size_t totalEntries, uint64_t totalBytes);
+  PackProgress(bool enabled, size_t totalEntries, uint64_t totalBytes);
   // Clears the line if one was drawn.
-  ~ProgressLine();
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~PackProgress();
+  PackProgress(const PackProgress&) = delete;
+  PackProgress& operator=(const PackProgress&) = delete;
 
   void addBytes(uint64_t bytes);
   void entryDone();

@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "pack_progress.h"
 
 #include <algorithm>
 #include <string>
@@ -9,25 +9,25 @@ namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 }
 
-ProgressLine::ProgressLine(bool enabled, size_t totalEntries, uint64_t totalBytes)
+PackProgress::PackProgress(bool enabled, size_t totalEntries, uint64_t totalBytes)
     : enabled_(enabled && errorStreamIsTerminal()),
       totalEntries_(totalEntries),
       totalBytes_(totalBytes),
       lastDraw_(std::chrono::steady_clock::now()) {}
 
-ProgressLine::~ProgressLine() { clear(); }
+PackProgress::~PackProgress() { clear(); }
 
-void ProgressLine::addBytes(uint64_t bytes) {
+void PackProgress::addBytes(uint64_t bytes) {
   bytes_ += bytes;
   draw();
 }
 
-void ProgressLine::entryDone() {
+void PackProgress::entryDone() {
   entries_++;
   draw();
 }
 
-void ProgressLine::clear() {
+void PackProgress::clear() {
   if (drawnWidth_ == 0) return;
   std::string blank = "\r";
   blank.append(drawnWidth_, ' ');
@@ -36,7 +36,7 @@ void ProgressLine::clear() {
   drawnWidth_ = 0;
 }
 
-void ProgressLine::draw() {
+void PackProgress::draw() {
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - lastDraw_ < kRedrawInterval) return;
