@@ -40,7 +40,8 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   const bool continuing = options_.solid && solidStarted_;
   const uint64_t dictionary =
       options_.solid ? options_.dictionarySize : dictionaryFor(size, options_.dictionarySize);
-  header.compression = packCompressionInfo({.solid = continuing, .method = options_.method, .dictionary = dictionary});
+  header.compression =
+      packCompressionInfo({.solid = continuing, .method = options_.method, .dictionary = dictionary});
   header.checksum.kind = options_.checksum;
   header.dataArea = true;
   header.unpackedSize = size;
