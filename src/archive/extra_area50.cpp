@@ -10,23 +10,10 @@
 #include "base/wide_text.h"
 #include "crypt/data_hash.h"
 #include "crypt/sha256.h"
+#include "format/header_format50.h"
 
 namespace {
 
-enum ExtraType50 : uint64_t {
-  ExtraLocator = 1,  // in main headers
-  ExtraCrypt = 1,
-  ExtraHash = 2,
-  ExtraTime = 3,
-  ExtraVersion = 4,
-  ExtraRedirection = 5,
-  ExtraOwner = 6,
-  ExtraServiceData = 7,
-};
-
-constexpr uint64_t kHashBlake2sp = 0;
-constexpr uint32_t kMaxKdfCount = 24;
-constexpr uint64_t kMaxTargetBytes = 8191;
 constexpr uint64_t kMaxOwnerNameBytes = 255;
 // A time record needs room for at least one 64-bit time; shorter ones are
 // ignored.
@@ -61,14 +48,13 @@ void walkExtraArea(HeaderBuffer& buffer, uint64_t extraSize, ReadRecord read) {
 }
 
 void readLocator(HeaderBuffer& buffer, MainRecord& main, int64_t headerPos) {
-  enum : uint64_t { HasQuickOpen = 0x01, HasRecovery = 0x02 };
   main.locatorPresent = 1;
   const uint64_t flags = buffer.getVarint();
-  if (flags & HasQuickOpen) {
+  if (flags & LocatorQuickOpen) {
     const uint64_t offset = buffer.getVarint();
     if (offset != 0) main.quickOpenPos = headerPos + static_cast<int64_t>(offset);
   }
-  if (flags & HasRecovery) {
+  if (flags & LocatorRecovery) {
     const uint64_t offset = buffer.getVarint();
     if (offset != 0) main.recoveryPos = headerPos + static_cast<int64_t>(offset);
   }
@@ -76,15 +62,14 @@ void readLocator(HeaderBuffer& buffer, MainRecord& main, int64_t headerPos) {
 
 void readCrypt(HeaderBuffer& buffer, EntryRecord& entry, bool isService,
                const char16_t* archiveName) {
-  enum : uint64_t { HasCheck = 0x01, ChecksumsAreMacs = 0x02 };
   if (buffer.getVarint() != 0) {
     showMessage(MsgUnknownEncryption, archiveName, entry.name);
     recordError(ExitWarning);
     return;
   }
   const uint64_t flags = buffer.getVarint();
-  entry.pswCheckPresent = (flags & HasCheck) != 0;
-  entry.useMac = (flags & ChecksumsAreMacs) != 0;
+  entry.pswCheckPresent = (flags & CryptPasswordCheck) != 0;
+  entry.useMac = (flags & CryptChecksumsAreMacs) != 0;
   entry.kdfCount = buffer.get1();
   if (entry.kdfCount > kMaxKdfCount) {
     showMessage(MsgUnknownEncryption, archiveName, entry.name);
@@ -108,24 +93,23 @@ void readCrypt(HeaderBuffer& buffer, EntryRecord& entry, bool isService,
 }
 
 void readHash(HeaderBuffer& buffer, EntryRecord& entry) {
-  if (buffer.getVarint() != kHashBlake2sp) return;
+  if (buffer.getVarint() != kHashRecordBlake2sp) return;
   entry.hashType = HashBlake2sp;
   buffer.getBytes(entry.hashValue, sizeof entry.hashValue);
 }
 
 void readTime(HeaderBuffer& buffer, EntryRecord& entry) {
-  enum : uint64_t { UnixSeconds = 0x01, Modified = 0x02, Created = 0x04, Accessed = 0x08 };
   const uint64_t flags = buffer.getVarint();
   auto readOne = [&](TimeStamp& time) {
-    if (flags & UnixSeconds) {
+    if (flags & TimeUnixSeconds) {
       time.setUnix(buffer.get4());
     } else {
       time.setWindows(buffer.get8());
     }
   };
-  if (flags & Modified) readOne(entry.mtime);
-  if (flags & Created) readOne(entry.ctime);
-  if (flags & Accessed) readOne(entry.atime);
+  if (flags & TimeModified) readOne(entry.mtime);
+  if (flags & TimeCreated) readOne(entry.ctime);
+  if (flags & TimeAccessed) readOne(entry.atime);
 }
 
 void readVersion(HeaderBuffer& buffer, EntryRecord& entry) {
@@ -141,10 +125,10 @@ void readVersion(HeaderBuffer& buffer, EntryRecord& entry) {
 
 void readRedirection(HeaderBuffer& buffer, EntryRecord& entry) {
   entry.redirType = static_cast<int32_t>(buffer.getVarint());
-  entry.redirIsDir = (buffer.getVarint() & 0x01) != 0;
+  entry.redirIsDir = (buffer.getVarint() & RedirToFolder) != 0;
   const uint64_t length = buffer.getVarint();
-  char target[kMaxTargetBytes + 1] = {};
-  if (length < kMaxTargetBytes) buffer.getBytes(target, static_cast<size_t>(length));
+  char target[kMaxNameBytes + 1] = {};
+  if (length < kMaxNameBytes) buffer.getBytes(target, static_cast<size_t>(length));
   for (char* c = target; *c != 0; c++) {
     if (*c == '/') *c = '\\';
   }
@@ -153,7 +137,6 @@ void readRedirection(HeaderBuffer& buffer, EntryRecord& entry) {
 
 // Owner names and ids are not used here; the record is only stepped over.
 void skipOwner(HeaderBuffer& buffer) {
-  enum : uint64_t { UserName = 0x01, GroupName = 0x02, UserId = 0x04, GroupId = 0x08 };
   const uint64_t flags = buffer.getVarint();
   uint8_t name[kMaxOwnerNameBytes];
   auto skipName = [&] {
@@ -161,10 +144,10 @@ void skipOwner(HeaderBuffer& buffer) {
     if (length > kMaxOwnerNameBytes) length = kMaxOwnerNameBytes;
     buffer.getBytes(name, static_cast<size_t>(length));
   };
-  if (flags & UserName) skipName();
-  if (flags & GroupName) skipName();
-  if (flags & UserId) buffer.getVarint();
-  if (flags & GroupId) buffer.getVarint();
+  if (flags & OwnerUserName) skipName();
+  if (flags & OwnerGroupName) skipName();
+  if (flags & OwnerUserId) buffer.getVarint();
+  if (flags & OwnerGroupId) buffer.getVarint();
 }
 
 void readServiceData(HeaderBuffer& buffer, EntryRecord& entry, const ExtraRecord& record,

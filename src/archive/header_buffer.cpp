@@ -4,6 +4,7 @@
 
 #include "archive/block_decryptor.h"
 #include "crypt/crc32.h"
+#include "format/varint.h"
 #include "io/disk_file.h"
 
 namespace {
@@ -87,13 +88,12 @@ uint64_t HeaderBuffer::get8() {
 }
 
 uint64_t HeaderBuffer::getVarint() {
-  uint64_t value = 0;
-  for (uint32_t shift = 0; readPos_ < held_; shift += 7) {
-    const uint8_t byte = bytes_[readPos_++];
-    if (shift < 64) value += static_cast<uint64_t>(byte & 0x7F) << shift;
-    if (byte < 0x80) return value;
-  }
-  return 0;
+  if (readPos_ >= held_) return 0;
+  uint64_t value;
+  const size_t length = decodeVarint(bytes_.data() + readPos_, held_ - readPos_, value);
+  // A cut value takes the rest of the bytes with it.
+  readPos_ = length == 0 ? held_ : readPos_ + static_cast<uint32_t>(length);
+  return value;
 }
 
 size_t HeaderBuffer::getBytes(void* destination, size_t count) {
@@ -107,10 +107,9 @@ size_t HeaderBuffer::getBytes(void* destination, size_t count) {
 }
 
 uint32_t HeaderBuffer::varintLength(uint32_t start) const {
-  for (uint32_t pos = start; pos < held_; pos++) {
-    if (bytes_[pos] < 0x80) return pos - start + 1;
-  }
-  return 0;
+  if (start >= held_) return 0;
+  uint64_t value;
+  return static_cast<uint32_t>(decodeVarint(bytes_.data() + start, held_ - start, value));
 }
 
 uint32_t HeaderBuffer::crc32() const {

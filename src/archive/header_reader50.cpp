@@ -8,31 +8,14 @@
 #include "base/error_state.h"
 #include "base/utf8.h"
 #include "crypt/data_hash.h"
+#include "format/compression_info.h"
+#include "format/header_format50.h"
 
 namespace {
 
-enum CommonFlag50 : uint64_t {
-  CommonExtra = 0x01,
-  CommonData = 0x02,
-  CommonSkipUnknown = 0x04,
-  CommonSplitBefore = 0x08,
-  CommonSplitAfter = 0x10,
-  CommonChild = 0x20,
-  CommonInherited = 0x40,
-};
-
-enum FileFlag50 : uint64_t {
-  FileIsDirectory = 0x01,
-  FileHasTime = 0x02,
-  FileHasCrc = 0x04,
-  FileSizeUnknown = 0x08,
-};
-
-// The header size field may take at most 3 bytes, all within the first 7
-// bytes of the header.
-constexpr uint32_t kFirstRead = 7;
-constexpr uint32_t kMaxNameBytes = 8191;
-constexpr uint32_t kMaxKdfCount = 24;
+// The checksum and the longest header size field: the size is known after
+// this first read.
+constexpr uint32_t kFirstRead = 4 + kMaxHeaderSizeBytes;
 
 }  // namespace
 
@@ -79,22 +62,22 @@ uint32_t ArchiveReader::readBlock50() {
   const uint64_t type = buffer_.getVarint();
   const uint64_t flags = buffer_.getVarint();
   // The format's type codes are the header kinds; others have no kind.
-  headerKind = type <= HeaderEndOfArchive ? static_cast<HeaderKind>(type) : HeaderNone;
+  headerKind = type <= HeaderTypeEnd ? static_cast<HeaderKind>(type) : HeaderNone;
   base.headerType = static_cast<int32_t>(type);
   base.headerFlags = static_cast<uint32_t>(flags);
-  base.skipIfUnrecognised = (flags & CommonSkipUnknown) != 0;
+  base.skipIfUnrecognised = (flags & CommonSkipIfUnknown) != 0;
   base.headerSize = static_cast<uint32_t>(total);
   if (!checksumOk) reportDamagedHeader();
 
   uint64_t extraSize = 0;
-  if (flags & CommonExtra) {
+  if (flags & CommonExtraArea) {
     extraSize = buffer_.getVarint();
     if (extraSize >= total) {
       reportDamagedHeader();
       return 0;
     }
   }
-  const uint64_t dataSize = (flags & CommonData) ? buffer_.getVarint() : 0;
+  const uint64_t dataSize = (flags & CommonDataArea) ? buffer_.getVarint() : 0;
   // Wraps like the archive's own arithmetic; a wrap is caught as a header
   // that does not advance.
   nextHeaderPos = static_cast<int64_t>(static_cast<uint64_t>(headerPos) + total + dataSize);
@@ -111,7 +94,6 @@ uint32_t ArchiveReader::readBlock50() {
 }
 
 void ArchiveReader::readMain50(uint64_t extraSize) {
-  enum : uint64_t { MainVolume = 0x01, MainVolumeNumber = 0x02, MainSolid = 0x04 };
   mainRecord.clear();
   static_cast<HeaderBase&>(mainRecord) = base;
   const uint64_t flags = buffer_.getVarint();
@@ -135,27 +117,29 @@ void ArchiveReader::readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t 
   entry.sizeNotStored = (fileFlags & FileSizeUnknown) != 0;
   if (entry.sizeNotStored) entry.unpackedSize = kSizeNotStored;
   entry.attributes = static_cast<uint32_t>(buffer_.getVarint());
-  if (fileFlags & FileHasTime) entry.mtime.setUnix(buffer_.get4());
+  if (fileFlags & FileUnixModified) entry.mtime.setUnix(buffer_.get4());
   entry.hashType = HashNone;
-  if (fileFlags & FileHasCrc) {
+  if (fileFlags & FileCrc32) {
     entry.hashType = HashCrc32;
     const uint32_t crc = buffer_.get4();
     for (int i = 0; i < 4; i++) entry.hashValue[i] = static_cast<uint8_t>(crc >> (8 * i));
   }
-  const uint64_t compression = buffer_.getVarint();
-  entry.method = static_cast<uint8_t>((compression >> 7) & 7);
-  entry.unpackVersion = static_cast<uint8_t>((compression & 0x3F) + 50);
+  const CompressionInfo compression = unpackCompressionInfo(buffer_.getVarint());
+  entry.method = static_cast<uint8_t>(compression.method);
+  entry.unpackVersion = static_cast<uint8_t>(compression.version);
   entry.hostOs = static_cast<uint8_t>(buffer_.getVarint());
-  entry.hostKind = entry.hostOs == 1 ? HostUnixLike : entry.hostOs == 0 ? HostWindowsLike : HostOther;
+  entry.hostKind = entry.hostOs == HostUnix      ? HostUnixLike
+                   : entry.hostOs == HostWindows ? HostWindowsLike
+                                                 : HostOther;
   const uint32_t common = base.headerFlags;
   entry.inherited = (common & CommonInherited) != 0;
   entry.splitBefore = (common & CommonSplitBefore) != 0;
   entry.splitAfter = (common & CommonSplitAfter) != 0;
   entry.childHeader = (common & CommonChild) != 0;
-  entry.solidEntry = isFile && (compression & 0x40) != 0;
-  entry.directory = (fileFlags & FileIsDirectory) != 0;
-  // Exponent 15 leaves no bit in 32 bits: a window that cannot be made.
-  entry.dictionarySize = entry.directory ? 0 : 0x20000u << ((compression >> 10) & 0x0F);
+  entry.solidEntry = isFile && compression.solid;
+  entry.directory = (fileFlags & FileDirectory) != 0;
+  // 4 GiB leaves no bit in 32 bits: a window that cannot be made.
+  entry.dictionarySize = entry.directory ? 0 : static_cast<uint32_t>(compression.dictionary);
   entry.encryptionMethod = 0;
 
   uint64_t nameLength = buffer_.getVarint();
@@ -173,7 +157,6 @@ void ArchiveReader::readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t 
 
 // False ends the walk: the encryption is of a kind this reader cannot follow.
 uint32_t ArchiveReader::readCrypt50() {
-  enum : uint64_t { CryptHasCheck = 0x01 };
   cryptRecord.clear();
   static_cast<HeaderBase&>(cryptRecord) = base;
   const uint64_t version = buffer_.getVarint();
@@ -185,7 +168,7 @@ uint32_t ArchiveReader::readCrypt50() {
     return 0;
   }
   buffer_.getBytes(cryptRecord.salt, sizeof cryptRecord.salt);
-  if (flags & CryptHasCheck) {
+  if (flags & CryptPasswordCheck) {
     uint8_t checksum[4];
     buffer_.getBytes(cryptRecord.pswCheck, sizeof cryptRecord.pswCheck);
     buffer_.getBytes(checksum, sizeof checksum);
@@ -198,5 +181,5 @@ uint32_t ArchiveReader::readCrypt50() {
 void ArchiveReader::readEnd50() {
   endRecord.clear();
   static_cast<HeaderBase&>(endRecord) = base;
-  endRecord.nextVolume = (buffer_.getVarint() & 0x01) != 0;
+  endRecord.nextVolume = (buffer_.getVarint() & EndNextVolume) != 0;
 }

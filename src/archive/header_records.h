@@ -4,9 +4,11 @@
 #include "base/grow_array.h"
 #include "base/path_names.h"
 #include "base/time_stamp.h"
+#include "format/header_format50.h"
 
 // Header kinds shared by both archive formats. An old-format block whose type
-// has no kind keeps its raw type code as its kind.
+// has no kind keeps its raw type code as its kind; the 5.0 type codes are
+// the kinds themselves.
 enum HeaderKind : int32_t {
   HeaderNone = 0,
   HeaderMain = 1,
@@ -15,6 +17,9 @@ enum HeaderKind : int32_t {
   HeaderCrypt = 4,
   HeaderEndOfArchive = 5,
 };
+static_assert(HeaderMain == int{HeaderTypeMain} && HeaderFile == int{HeaderTypeFile} &&
+              HeaderService == int{HeaderTypeService} && HeaderCrypt == int{HeaderTypeCrypt} &&
+              HeaderEndOfArchive == int{HeaderTypeEnd});
 
 // The first fields of every record, copied from the header just read.
 struct HeaderBase {
@@ -42,16 +47,6 @@ struct CryptRecord : HeaderBase {
   uint8_t pswCheck[8];
 
   void clear() { *this = CryptRecord{}; }
-};
-
-// Redirection kinds of an entry.
-enum RedirType : int32_t {
-  RedirNone = 0,
-  RedirUnixSymlink = 1,
-  RedirWindowsSymlink = 2,
-  RedirJunction = 3,
-  RedirHardLink = 4,
-  RedirFileCopy = 5,
 };
 
 // Host families; the rules for attributes and names differ.

@@ -1,17 +1,8 @@
 #include <algorithm>
 
 #include "decode/decoder.h"
-
-namespace {
-
-constexpr uint32_t kMainSymbols = 306;
-constexpr uint32_t kDistSymbols = 64;
-constexpr uint32_t kLowDistSymbols = 16;
-constexpr uint32_t kRepLenSymbols = 44;
-constexpr uint32_t kBitLenSymbols = 20;
-constexpr uint32_t kTableLengths = kMainSymbols + kDistSymbols + kLowDistSymbols + kRepLenSymbols;
-
-}  // namespace
+#include "format/alphabet50.h"
+#include "format/block_check50.h"
 
 bool Decoder::readBlockHeader() {
   if (input_.pos > dataEnd_ - 7 && !refillInput()) return false;
@@ -22,14 +13,14 @@ bool Decoder::readBlockHeader() {
   const uint32_t check = input_.readBits(8);
   uint32_t size = 0;
   for (uint32_t i = 0; i < sizeBytes; i++) size |= input_.readBits(8) << (8 * i);
-  if (((0x5A ^ flags ^ size ^ (size >> 8) ^ (size >> 16)) & 0xFF) != check) return false;
+  if (blockCheckByte(static_cast<uint8_t>(flags), size) != check) return false;
 
   block_.lastByteBits = (flags & 7) + 1;
   block_.blockSize = static_cast<int32_t>(size);
   block_.blockStart = input_.pos;
   safeLimit_ = std::min(safeLimit_, block_.blockStart + block_.blockSize - 1);
-  block_.isLastBlock = (flags & 0x40) != 0;
-  block_.hasTables = (flags & 0x80) != 0;
+  block_.isLastBlock = (flags & kBlockLast) != 0;
+  block_.hasTables = (flags & kBlockHasTables) != 0;
   return true;
 }
 
@@ -42,8 +33,8 @@ bool Decoder::readTables50() {
   if (!block_.hasTables) return true;
   if (input_.pos > dataEnd_ - 25 && !refillInput()) return false;
 
-  uint8_t bitLengths[kBitLenSymbols];
-  for (uint32_t i = 0; i < kBitLenSymbols;) {
+  uint8_t bitLengths[kLengthTableSymbols];
+  for (uint32_t i = 0; i < kLengthTableSymbols;) {
     const uint32_t length = input_.readBits(4);
     if (length != 15) {
       bitLengths[i++] = static_cast<uint8_t>(length);
@@ -54,12 +45,12 @@ bool Decoder::readTables50() {
       bitLengths[i++] = 15;
       continue;
     }
-    for (uint32_t n = zeros + 2; n > 0 && i < kBitLenSymbols; n--) bitLengths[i++] = 0;
+    for (uint32_t n = zeros + 2; n > 0 && i < kLengthTableSymbols; n--) bitLengths[i++] = 0;
   }
-  buildTable(bitLengths, kBitLenSymbols, bitLenTable_);
+  buildTable(bitLengths, kLengthTableSymbols, bitLenTable_);
 
-  uint8_t lengths[kTableLengths];
-  for (uint32_t i = 0; i < kTableLengths;) {
+  uint8_t lengths[kAllCodeLengths];
+  for (uint32_t i = 0; i < kAllCodeLengths;) {
     if (input_.pos > dataEnd_ - 5 && !refillInput()) return false;
     const uint32_t code = decodeSymbol(input_, bitLenTable_);
     if (code < 16) {
@@ -70,17 +61,17 @@ bool Decoder::readTables50() {
     // 16 and 17 repeat the previous length; at the first there is none.
     if (code < 18 && i == 0) continue;
     const uint8_t value = code < 18 ? lengths[i - 1] : 0;
-    for (uint32_t n = count; n > 0 && i < kTableLengths; n--) lengths[i++] = value;
+    for (uint32_t n = count; n > 0 && i < kAllCodeLengths; n--) lengths[i++] = value;
   }
   if (input_.pos > dataEnd_) return false;
 
   const uint8_t* next = lengths;
   buildTable(next, kMainSymbols, mainTable_);
   next += kMainSymbols;
-  buildTable(next, kDistSymbols, distTable_);
-  next += kDistSymbols;
-  buildTable(next, kLowDistSymbols, lowDistTable_);
-  next += kLowDistSymbols;
-  buildTable(next, kRepLenSymbols, repLenTable_);
+  buildTable(next, kDistanceSymbols, distTable_);
+  next += kDistanceSymbols;
+  buildTable(next, kLowDistanceSymbols, lowDistTable_);
+  next += kLowDistanceSymbols;
+  buildTable(next, kRepeatLengthSymbols, repLenTable_);
   return true;
 }

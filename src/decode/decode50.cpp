@@ -1,24 +1,14 @@
 #include "decode/decoder.h"
+#include "format/alphabet50.h"
 
 namespace {
-
-constexpr uint32_t kFilterSymbol = 256;
-constexpr uint32_t kRepeatLastSymbol = 257;
-constexpr uint32_t kRepDistSymbol = 258;
-constexpr uint32_t kNewMatchSymbol = 262;
 
 // The symbol loop refills its bits before a main symbol and before a
 // distance. Codes are at most 15 bits; a length slot adds at most 9 bits,
 // a distance slot at most 26 before its low four bits get a code.
-static_assert(15 + 9 <= CachedBitReader::kHeldAfterRefill);
-static_assert(15 + 15 + 9 <= CachedBitReader::kHeldAfterRefill);  // repeated distance
-static_assert(15 + 26 + 15 <= CachedBitReader::kHeldAfterRefill);
-
-// Far matches must be longer to pay off, so their stored length leaves
-// out a bonus that depends on the distance.
-uint32_t lengthBonus(uint32_t distance) {
-  return (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
-}
+static_assert(kMaxCodeBits + 9 <= CachedBitReader::kHeldAfterRefill);
+static_assert(kMaxCodeBits + kMaxCodeBits + 9 <= CachedBitReader::kHeldAfterRefill);  // repeated distance
+static_assert(kMaxCodeBits + 26 + kMaxCodeBits <= CachedBitReader::kHeldAfterRefill);
 
 template <typename Reader>
 uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
@@ -94,8 +84,8 @@ void Decoder::decodeMethod50(bool solid) {
       } else {
         split_.at(pos++) = static_cast<uint8_t>(symbol);
       }
-    } else if (symbol >= kNewMatchSymbol) {
-      uint32_t length = lengthFromSlot(in, symbol - kNewMatchSymbol);
+    } else if (symbol >= kSymbolMatch0) {
+      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
       in.refill();
       const uint32_t distance = readDistance(in, decodeSymbol(in, distTable_), lowDistTable_);
       length += lengthBonus(distance);
@@ -105,15 +95,15 @@ void Decoder::decodeMethod50(bool solid) {
       repDist_[0] = distance;
       lastLength_ = length;
       pos = copyMatch(pos, length, distance);
-    } else if (symbol >= kRepDistSymbol) {
-      const uint32_t index = symbol - kRepDistSymbol;
+    } else if (symbol >= kSymbolRepeat0) {
+      const uint32_t index = symbol - kSymbolRepeat0;
       const uint32_t distance = repDist_[index];
       for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
       repDist_[0] = distance;
       const uint32_t length = lengthFromSlot(in, decodeSymbol(in, repLenTable_));
       lastLength_ = length;
       pos = copyMatch(pos, length, distance);
-    } else if (symbol == kRepeatLastSymbol) {
+    } else if (symbol == kSymbolLastLength) {
       if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
     } else {
       FilterRecord record;

@@ -2,15 +2,12 @@
 #include <cstdint>
 
 #include "base/grow_array.h"
+#include "format/filter_kind.h"
 
-enum FilterKind : uint8_t {
-  KindDelta = 0,
-  KindE8 = 1,
-  KindE8E9 = 2,
-  KindArm = 3,
-  // Kinds 4 to 7 are accepted; their blocks produce no output.
-  KindDone = 8,  // applied; removed from the queue at the end of the write-out
-};
+// A queued record already applied, removed from the queue at the end of the
+// write-out; no 3-bit kind is 8. Kinds 4 to 7 are accepted; their blocks
+// produce no output.
+inline constexpr uint8_t KindDone = 8;
 
 // One filter the stream asked for: the decoded block at blockStart (a window
 // position once queued) of blockLength bytes is transformed on its way out.

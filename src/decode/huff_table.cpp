@@ -51,13 +51,13 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   }
 
   // Only the main alphabets are large enough to gain from the bigger table.
-  table.quickBits = (count == 298 || count == 299 || count == 306) ? 10 : 7;
+  table.quickBits = (count == 298 || count == 299 || count == kMainSymbols) ? 10 : 7;
   fillQuickTable(table);
 }
 
 uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v) {
   uint32_t length = table.quickBits + 1;
-  while (length < 15 && v >= table.limits[length]) length++;
+  while (length < kMaxCodeBits && v >= table.limits[length]) length++;
   uint32_t index = table.firstIndex[length] + ((v - table.limits[length - 1]) >> (16 - length));
   if (index >= table.symbolCount) index = 0;
   return (length << 16) | table.sortedSymbols[index];

@@ -2,12 +2,13 @@
 #include <cstdint>
 
 #include "decode/bit_reader.h"
+#include "format/alphabet50.h"
 
 // A canonical Huffman code: codes of one length are consecutive and ordered
 // by symbol number, shorter codes come first. Codes up to `quickBits` long
 // are decoded by one lookup; longer ones by a search over `limits`.
 struct HuffTable {
-  static constexpr uint32_t kMaxSymbols = 306;
+  static constexpr uint32_t kMaxSymbols = kMainSymbols;
   static constexpr uint32_t kMaxQuickBits = 10;
 
   uint32_t symbolCount;

@@ -20,6 +20,16 @@ void CodeBook::put(BitWriter& out, uint32_t symbol) const {
   out.put(codes_[symbol], lengths_[symbol]);
 }
 
+namespace {
+
+// The slot and extra bits of a match length (before any bonus) or a
+// distance, found by search: independent of the writer's arithmetic.
+struct SlotCode {
+  uint32_t slot;
+  uint32_t extraBits;
+  uint32_t extra;
+};
+
 SlotCode lengthSlot(uint32_t length) {
   if (length < 10) return {length - 2, 0, 0};
   for (uint32_t slot = 8; slot < 44; slot++) {
@@ -43,6 +53,8 @@ SlotCode distanceSlot(uint32_t distance) {
   ADD_FAILURE() << "no slot for distance " << distance;
   return {};
 }
+
+}  // namespace
 
 void Stream50::tables(const Tables50& tables, const std::vector<LengthCode>& prefix) {
   hasTables_ = true;

@@ -78,12 +78,3 @@ class Stream50 {
   CodeBook lowDist_{Tables50().lowDist};
   CodeBook repLen_{Tables50().repLen};
 };
-
-// The length slot and extra bits of a match length (before any bonus).
-struct SlotCode {
-  uint32_t slot;
-  uint32_t extraBits;
-  uint32_t extra;
-};
-SlotCode lengthSlot(uint32_t length);
-SlotCode distanceSlot(uint32_t distance);

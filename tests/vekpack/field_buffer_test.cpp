@@ -6,30 +6,30 @@
 
 namespace {
 
-struct VarintCase {
-  uint64_t value;
-  std::vector<uint8_t> bytes;
-};
-
-TEST(FieldBuffer, VarintsTakeSevenBitsPerByteLowGroupFirst) {
-  const VarintCase cases[] = {
-      {0, {0x00}},
-      {1, {0x01}},
-      {127, {0x7F}},
-      {128, {0x80, 0x01}},
-      {300, {0xAC, 0x02}},
-      {16383, {0xFF, 0x7F}},
-      {16384, {0x80, 0x80, 0x01}},
-      {(1u << 21) - 1, {0xFF, 0xFF, 0x7F}},
-      {1u << 21, {0x80, 0x80, 0x80, 0x01}},
-      {0xFFFFFFFFu, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
-      {UINT64_MAX, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+// A padded varint keeps its width when it is rewritten with another value,
+// and reads back as the value.
+TEST(FieldBuffer, PaddedVarintsTakeAtLeastTheirWidth) {
+  const struct {
+    uint64_t value;
+    size_t width;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {5, 0, {0x05}},
+      {5, 1, {0x05}},
+      {5, 3, {0x85, 0x80, 0x00}},
+      {0, 2, {0x80, 0x00}},
+      {300, 2, {0xAC, 0x02}},
+      {300, 4, {0xAC, 0x82, 0x80, 0x00}},
+      {UINT64_MAX, 3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
   };
-  for (const VarintCase& c : cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
     FieldBuffer buffer;
-    buffer.varint(c.value);
-    EXPECT_EQ(buffer.data(), c.bytes) << c.value;
-    EXPECT_EQ(varintLength(c.value), c.bytes.size()) << c.value;
+    buffer.varint(c.value, c.width);
+    EXPECT_EQ(buffer.data(), c.bytes);
+    uint64_t back = 0;
+    EXPECT_EQ(decodeVarint(buffer.data().data(), buffer.size(), back), c.bytes.size());
+    EXPECT_EQ(back, c.value);
   }
 }
 

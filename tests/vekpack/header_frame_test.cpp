@@ -38,7 +38,7 @@ uint64_t bodySize(const std::vector<uint8_t>& header) {
 // the header grows byte for byte with the data.
 EntryHeader serviceHeaderOfSize(uint64_t size) {
   EntryHeader header;
-  header.type = HeaderService;
+  header.type = HeaderTypeService;
   header.name = "STM";
   header.serviceData.assign(1u << 20, 'x');
   const uint64_t body = bodySize(buildEntryHeader(header));

@@ -98,7 +98,7 @@ void ArchiveWriter::end() { append(buildEndHeader()); }
 
 EntryHeader ArchiveWriter::serviceHeader(const char* name) const {
   EntryHeader header;
-  header.type = HeaderService;
+  header.type = HeaderTypeService;
   header.name = name;
   header.host = options_.host;
   header.times.modified = packingTime_;

@@ -2,10 +2,11 @@
 #include <algorithm>
 
 #include "archive_writer.h"
-#include "compression_info.h"
 #include "content_hash.h"
+#include "dictionary_choice.h"
 #include "field_buffer.h"
 #include "filter_choice.h"
+#include "format/compression_info.h"
 #include "input_file.h"
 #include "pack_error.h"
 
@@ -39,7 +40,8 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   const bool continuing = options_.solid && solidStarted_;
   const uint64_t dictionary =
       options_.solid ? options_.dictionarySize : dictionaryFor(size, options_.dictionarySize);
-  header.compression = compressionInfo(options_.method, dictionary, continuing);
+  header.compression =
+      packCompressionInfo({.solid = continuing, .method = options_.method, .dictionary = dictionary});
   header.checksum.kind = options_.checksum;
   header.dataArea = true;
   header.unpackedSize = size;
@@ -130,7 +132,8 @@ void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string&
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   hash_.update(bytes.data(), bytes.size());
   header.checksum = checksumOf(hash_.result());
-  header.compression = compressionInfo(options_.method, dictionaryFor(bytes.size(), options_.dictionarySize), false);
+  header.compression = packCompressionInfo(
+      {.method = options_.method, .dictionary = dictionaryFor(bytes.size(), options_.dictionarySize)});
   header.dataArea = true;
   header.dataSize = packed.size();
   header.unpackedSize = bytes.size();

@@ -72,7 +72,7 @@ void appendRedirectionRecord(FieldBuffer& extra, const EntryHeader& entry) {
   if (entry.redirection == RedirNone) return;
   FieldBuffer record;
   record.varint(entry.redirection);
-  record.varint(entry.redirectionToFolder ? 1 : 0);
+  record.varint(entry.redirectionToFolder ? uint32_t{RedirToFolder} : 0u);
   record.varint(entry.redirectionTarget.size());
   record.text(entry.redirectionTarget);
   appendExtraRecord(extra, ExtraRedirection, record);

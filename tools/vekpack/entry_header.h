@@ -30,7 +30,7 @@ struct OwnerInfo {
 
 // Everything a file or service header says about its entry.
 struct EntryHeader {
-  HeaderType type = HeaderFile;
+  HeaderType type = HeaderTypeFile;
   std::string name;  // UTF-8; `/` between components
   bool directory = false;
   uint64_t unpackedSize = 0;
@@ -47,7 +47,7 @@ struct EntryHeader {
   // field, the others in the time record. Used only when every time fits.
   bool unixTimes = false;
   uint64_t version = 0;  // a file version number; 0 writes none
-  RedirectionType redirection = RedirNone;
+  RedirType redirection = RedirNone;
   bool redirectionToFolder = false;
   std::string redirectionTarget;  // UTF-8
   OwnerInfo owner;                // written when owner.flags is not 0

@@ -1,19 +1,19 @@
 #include "field_buffer.h"
 
 void FieldBuffer::varint(uint64_t value) {
-  while (value >= 0x80) {
-    bytes_.push_back(static_cast<uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  bytes_.push_back(static_cast<uint8_t>(value));
+  uint8_t encoded[kMaxVarintBytes];
+  bytes_.insert(bytes_.end(), encoded, encoded + encodeVarint(value, encoded));
 }
 
 void FieldBuffer::varint(uint64_t value, size_t width) {
-  for (size_t written = 1; written < width || value >= 0x80; written++) {
-    bytes_.push_back(static_cast<uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  bytes_.push_back(static_cast<uint8_t>(value));
+  varint(value);
+  const size_t length = varintLength(value);
+  if (length >= width) return;
+  // The last byte continues into groups of zero bits; the final one ends
+  // the number.
+  bytes_.back() |= 0x80;
+  bytes_.insert(bytes_.end(), width - length - 1, uint8_t{0x80});
+  bytes_.push_back(0x00);
 }
 
 void FieldBuffer::u32(uint32_t value) {
@@ -28,13 +28,4 @@ void FieldBuffer::u64(uint64_t value) {
 void FieldBuffer::bytes(const void* data, size_t length) {
   const auto* p = static_cast<const uint8_t*>(data);
   bytes_.insert(bytes_.end(), p, p + length);
-}
-
-size_t varintLength(uint64_t value) {
-  size_t length = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    length++;
-  }
-  return length;
 }

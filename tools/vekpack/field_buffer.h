@@ -4,9 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "format/varint.h"
+
 // Bytes of one header or record under construction: little-endian integers
-// and the 7-bit variable-length integers of the format (low group first,
-// high bit set on every byte but the last).
+// and the variable-length integers of the format.
 class FieldBuffer {
  public:
   void varint(uint64_t value);
@@ -25,6 +26,3 @@ class FieldBuffer {
  private:
   std::vector<uint8_t> bytes_;
 };
-
-// The number of bytes varint(value) takes.
-size_t varintLength(uint64_t value);

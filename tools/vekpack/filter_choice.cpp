@@ -28,19 +28,19 @@ FilterPlan chooseFilter(const FilterOption& option, const uint8_t* head, size_t 
       return plan;
     case FilterMode::Auto:
       if (!looksLikeX86Executable(head, headSize)) return plan;
-      plan.kind = FilterRecordE8E9;
+      plan.kind = KindE8E9;
       break;
     case FilterMode::E8:
-      plan.kind = FilterRecordE8;
+      plan.kind = KindE8;
       break;
     case FilterMode::E8E9:
-      plan.kind = FilterRecordE8E9;
+      plan.kind = KindE8E9;
       break;
     case FilterMode::Arm:
-      plan.kind = FilterRecordArm;
+      plan.kind = KindArm;
       break;
     case FilterMode::Delta:
-      plan.kind = FilterRecordDelta;
+      plan.kind = KindDelta;
       plan.channels = static_cast<uint8_t>(option.channels);
       break;
   }

@@ -37,12 +37,12 @@ void appendExtraRecord(FieldBuffer& extraArea, ExtraRecordType type, const Field
 
 std::vector<uint8_t> buildMainHeader(bool solid) {
   FieldBuffer fields;
-  fields.varint(solid ? uint32_t{ArchiveSolid} : 0u);
-  return frameHeader(HeaderMain, fields, FieldBuffer(), false, 0);
+  fields.varint(solid ? uint32_t{MainSolid} : 0u);
+  return frameHeader(HeaderTypeMain, fields, FieldBuffer(), false, 0);
 }
 
 std::vector<uint8_t> buildEndHeader() {
   FieldBuffer fields;
   fields.varint(0);  // no volume follows
-  return frameHeader(HeaderEnd, fields, FieldBuffer(), false, 0);
+  return frameHeader(HeaderTypeEnd, fields, FieldBuffer(), false, 0);
 }

@@ -7,8 +7,8 @@
 
 // An item stored as a reference to an earlier item instead of with its data.
 struct ItemRedirection {
-  RedirectionType type = RedirNone;  // RedirHardLink, RedirFileCopy or none
-  std::string target;                // the earlier item's archived name
+  RedirType type = RedirNone;  // RedirHardLink, RedirFileCopy or none
+  std::string target;          // the earlier item's archived name
 };
 
 // One entry per item. A file that the system shows under several names

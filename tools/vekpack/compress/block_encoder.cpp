@@ -4,8 +4,9 @@
 
 #include "compress/block_header.h"
 #include "compress/huffman_code.h"
-#include "compress/symbol_slots.h"
 #include "compress/table_writer.h"
+#include "format/alphabet50.h"
+#include "format/filter_kind.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void BlockEncoder::writeSymbols(BitWriter& body) const {
         writeCountedNumber(body, token.distance);
         writeCountedNumber(body, token.length);
         body.write(token.index, 3);
-        if (token.index == FilterRecordDelta) body.write(token.channels - 1u, 5);
+        if (token.index == KindDelta) body.write(token.channels - 1u, 5);
         break;
     }
   }

@@ -1,6 +1,6 @@
 #include "compress/lz_parser.h"
 
-#include "compress/symbol_slots.h"
+#include "format/alphabet50.h"
 
 namespace {
 

@@ -18,11 +18,3 @@ struct Token {
   uint32_t length;
   uint32_t distance;
 };
-
-// Kinds of filter record.
-enum FilterRecordKind : uint8_t {
-  FilterRecordDelta = 0,
-  FilterRecordE8 = 1,
-  FilterRecordE8E9 = 2,
-  FilterRecordArm = 3,
-};

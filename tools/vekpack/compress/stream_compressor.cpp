@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "compress/filter_transform.h"
-#include "compress/symbol_slots.h"
+#include "format/alphabet50.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ constexpr size_t kPiece = 1u << 20;
 // are not cut short where the next piece will continue them.
 constexpr uint64_t kLookahead = kMaxCodedLength + 8;
 
-uint32_t smallestFilteredBlock(FilterRecordKind kind) {
+uint32_t smallestFilteredBlock(FilterKind kind) {
   switch (kind) {
-    case FilterRecordE8:
-    case FilterRecordE8E9:
+    case KindE8:
+    case KindE8E9:
       return 5;
-    case FilterRecordArm:
+    case KindArm:
       return 4;
     default:
       return 1;
@@ -78,14 +78,14 @@ void StreamCompressor::transformReady(bool final) {
     const size_t size = static_cast<size_t>(std::min(length, end - transformed_));
     const auto offset = static_cast<uint32_t>(transformed_ - entryStart_);
     switch (filter_.kind) {
-      case FilterRecordE8:
-      case FilterRecordE8E9:
-        forwardE8(block, size, offset, filter_.kind == FilterRecordE8E9);
+      case KindE8:
+      case KindE8E9:
+        forwardE8(block, size, offset, filter_.kind == KindE8E9);
         break;
-      case FilterRecordArm:
+      case KindArm:
         forwardArm(block, size, offset);
         break;
-      case FilterRecordDelta:
+      case KindDelta:
         deltaBuffer_.resize(size);
         forwardDelta(block, deltaBuffer_.data(), size, filter_.channels);
         std::memcpy(block, deltaBuffer_.data(), size);

@@ -8,11 +8,12 @@
 #include "compress/lz_parser.h"
 #include "compress/lz_token.h"
 #include "compress/match_finder.h"
+#include "format/filter_kind.h"
 
 // A filter for the blocks of one entry.
 struct FilterPlan {
   bool enabled = false;
-  FilterRecordKind kind = FilterRecordE8E9;
+  FilterKind kind = KindE8E9;
   uint8_t channels = 0;  // delta only: 1 to 32
   // Bytes per filtered block; blocks follow each other from the entry's
   // start. Small enough that a block always fits the decoder's window.

@@ -1,7 +1,7 @@
 #include "compress/table_writer.h"
 
 #include "compress/huffman_code.h"
-#include "compress/symbol_slots.h"
+#include "format/alphabet50.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "compress/symbol_slots.h"
+#include "format/alphabet50.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -17,7 +19,7 @@ uint32_t distanceFrom(uint32_t slot, uint32_t extra) {
   return ((2 | (slot & 1)) << bits) + 1 + extra;
 }
 
-TEST(SymbolSlots, EveryLengthComesBackFromItsSlot) {
+TEST(Alphabet50, EveryLengthComesBackFromItsSlot) {
   for (uint32_t length = 2; length <= 4097; length++) {
     const SlotCode code = lengthSlot(length);
     ASSERT_LT(code.slot, 44u) << length;
@@ -25,10 +27,12 @@ TEST(SymbolSlots, EveryLengthComesBackFromItsSlot) {
     ASSERT_LT(code.extra, 1u << code.bits) << length;
     ASSERT_EQ(lengthFrom(code.slot, code.extra), length);
   }
-  EXPECT_EQ(lengthSlot(4097).slot, 43u);
+  // The longest length takes the last slot of both length alphabets.
+  EXPECT_EQ(kSymbolMatch0 + lengthSlot(kMaxCodedLength).slot + 1, kMainSymbols);
+  EXPECT_EQ(lengthSlot(kMaxCodedLength).slot + 1, kRepeatLengthSymbols);
 }
 
-TEST(SymbolSlots, DistancesComeBackFromTheirSlots) {
+TEST(Alphabet50, DistancesComeBackFromTheirSlots) {
   std::vector<uint32_t> distances;
   for (uint32_t d = 1; d < 70000; d++) distances.push_back(d);
   for (unsigned shift = 17; shift < 32; shift++) {
@@ -37,6 +41,7 @@ TEST(SymbolSlots, DistancesComeBackFromTheirSlots) {
     }
   }
   distances.push_back(0xFFFFFFFFu);
+  EXPECT_EQ(distanceSlot(0xFFFFFFFFu).slot + 1, kDistanceSymbols);
   for (uint32_t distance : distances) {
     const SlotCode code = distanceSlot(distance);
     ASSERT_LT(code.slot, 64u) << distance;
@@ -46,7 +51,7 @@ TEST(SymbolSlots, DistancesComeBackFromTheirSlots) {
   }
 }
 
-TEST(SymbolSlots, LongerDistancesSendShorterLengths) {
+TEST(Alphabet50, LongerDistancesSendShorterLengths) {
   const struct {
     uint32_t distance;
     uint32_t bonus;
