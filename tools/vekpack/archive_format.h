@@ -12,11 +12,6 @@
 inline constexpr uint8_t kArchiveSignature[8] = {'V', 'e', 'k', '!', 0x1A, 0x07, 0x01, 0x00};
 inline constexpr size_t kSignatureSize = sizeof(kArchiveSignature);
 
-// The input tree's names for the link kinds it finds.
-using RedirectionType = RedirType;
-inline constexpr RedirType RedirUnixLink = RedirUnixSymlink;
-inline constexpr RedirType RedirWindowsLink = RedirWindowsSymlink;
-
 // Windows file attributes written for Windows hosts.
 enum WindowsAttribute : uint32_t {
   AttributeReadOnly = 0x01,

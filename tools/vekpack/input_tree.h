@@ -23,7 +23,7 @@ struct NodeInfo {
   uint64_t fileId = 0;
   uint32_t linkCount = 1;
   // Links only.
-  RedirectionType linkType = RedirNone;
+  RedirType linkType = RedirNone;
   std::string linkTarget;
   bool linkToFolder = false;
   // Owner ids where the system has them.

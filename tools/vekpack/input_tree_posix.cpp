@@ -95,7 +95,7 @@ NodeInfo readNode(const std::string& path, bool followLink) {
   node.ownerKnown = true;
   node.kind = kindOf(node.unixMode);
   if (node.kind == NodeKind::Link) {
-    node.linkType = RedirUnixLink;
+    node.linkType = RedirUnixSymlink;
     node.linkTarget = readLinkTarget(path, node.size);
     node.linkToFolder = isFolderTarget(path);
     node.size = 0;

@@ -34,7 +34,7 @@ void readReparseLink(HANDLE handle, NodeInfo& node) {
   const uint32_t tag = readU32(buffer);
   size_t pathStart = 0;
   if (tag == kSymbolicLinkTag && returned >= 20) {
-    node.linkType = RedirWindowsLink;
+    node.linkType = RedirWindowsSymlink;
     pathStart = 20;
   } else if (tag == kMountPointTag) {
     node.linkType = RedirJunction;
