@@ -69,9 +69,9 @@ std::vector<NameCase> hostileNames(const std::string& tag) {
       {"//server/share/unc-" + tag + ".txt", "unc-" + tag + ".txt"},
       {"\\\\server\\share\\unc2-" + tag + ".txt", "__server_share_unc2-" + tag + ".txt"},
 #ifdef _WIN32
-      // Windows refuses `?` in a name: the creation fails once, then the
-      // name is repaired.
-      {"\\\\?\\C:\\long-" + tag + ".txt", "___C__long-" + tag + ".txt"},
+      // Windows refuses `?` in a name: the creation fails once (a create
+      // error), then the name is repaired, `?` becoming `_`.
+      {"\\\\?\\C:\\long-" + tag + ".txt", "____C__long-" + tag + ".txt"},
 #else
       {"\\\\?\\C:\\long-" + tag + ".txt", "__?_C__long-" + tag + ".txt"},
 #endif
