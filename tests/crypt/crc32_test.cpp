@@ -11,8 +11,8 @@ namespace {
 
 using Crc32Function = uint32_t (*)(uint32_t, const void*, size_t);
 
-// One bit at a time, straight from the definition: shares nothing with the
-// table or folding code.
+// One bit at a time, the reflected polynomial division itself: shares
+// nothing with the table or folding code.
 uint32_t bitwiseCrc32(uint32_t crc, const uint8_t* data, size_t length) {
   for (size_t i = 0; i < length; i++) {
     crc ^= data[i];
@@ -78,7 +78,7 @@ TEST(Crc32, KnownAnswersOnEveryPathAndAlignment) {
 
 // Long enough for the folding path's main loop; many copies of the check
 // string, so the expected value comes from an independent calculation.
-TEST(Crc32, LongInputMatchesBitwiseDefinition) {
+TEST(Crc32, LongInputMatchesBitwiseDivision) {
   std::vector<uint8_t> data;
   for (int i = 0; i < 1000; i++) data.insert(data.end(), {'1', '2', '3', '4', '5', '6', '7', '8', '9'});
   const uint32_t expected = bitwiseCrc32(0xFFFFFFFF, data.data(), data.size());
@@ -87,7 +87,7 @@ TEST(Crc32, LongInputMatchesBitwiseDefinition) {
   }
 }
 
-TEST(Crc32, TableMethodMatchesBitwiseDefinition) {
+TEST(Crc32, TableMethodMatchesBitwiseDivision) {
   AlignedBytes buffer(300, 2);
   std::mt19937 random(3);
   for (size_t length = 0; length <= 200; length++) {

@@ -16,6 +16,14 @@ std::vector<uint8_t> pattern(size_t length) {
   return bytes;
 }
 
+size_t unchangedBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t unchanged = 0;
+  for (size_t i = 0; i < a.size(); i++) {
+    unchanged += a[i] == b[i] ? 1 : 0;
+  }
+  return unchanged;
+}
+
 TEST(ScrambleMemory, XorsEachByteWithProcessIdPositionAndAddend) {
   const std::vector<uint8_t> plain = pattern(300);
   std::vector<uint8_t> bytes = plain;
@@ -32,20 +40,18 @@ TEST(ScrambleMemory, ChangesTheBytes) {
   std::vector<uint8_t> bytes = plain;
   scrambleMemory(bytes.data(), bytes.size());
   // Consecutive positions use consecutive keys, so at most one byte in 256
-  // keeps its value.
-  size_t unchanged = 0;
-  for (size_t i = 0; i < bytes.size(); i++) {
-    unchanged += bytes[i] == plain[i] ? 1 : 0;
-  }
-  EXPECT_LE(unchanged, 1u);
+  // keeps its value, whatever the process id.
+  EXPECT_LE(unchangedBytes(bytes, plain), 1u);
 }
 
 TEST(ScrambleMemory, RoundTripsOnOddLengths) {
-  for (size_t length : {1u, 3u, 7u, 15u, 17u, 31u, 33u, 255u, 257u}) {
+  for (size_t length : {1u, 3u, 7u, 15u, 17u, 31u, 33u, 255u, 257u, 513u}) {
     const std::vector<uint8_t> plain = pattern(length);
     std::vector<uint8_t> bytes = plain;
     scrambleMemory(bytes.data(), length);
-    EXPECT_NE(bytes, plain) << "length " << length;
+    // The one position in each 256 whose key byte is 0 keeps its value; a
+    // single byte may be that one, depending on the process id.
+    EXPECT_LE(unchangedBytes(bytes, plain), (length + 255) / 256) << "length " << length;
     scrambleMemory(bytes.data(), length);
     EXPECT_EQ(bytes, plain) << "length " << length;
   }

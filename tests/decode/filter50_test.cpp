@@ -56,7 +56,7 @@ TEST(Filter50Test, KindsFourToSevenGiveNoOutput) {
   for (uint8_t kind = 4; kind < 8; kind++) EXPECT_TRUE(applied({1, 2, 3, 4, 5}, kind, 0).empty());
 }
 
-TEST(Filter50Test, MatchesTheDefinitionsOnLongBlocks) {
+TEST(Filter50Test, MatchesTheReferenceTransformsOnLongBlocks) {
   for (uint32_t offset : {0u, 3u, 0xFFFF00u, 0xFFFFFFF0u}) {
     const std::vector<uint8_t> data = codeLikeBytes(20000, offset + 1);
     for (bool e9 : {false, true}) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-// The filters' inverse transforms written out from their definitions, to
-// compute what the decoder must produce. `offset` is the block's position
-// in the entry's output.
+// The filters' inverse transforms as plain loops over 64-bit arithmetic,
+// sharing no code with the decoder: what the decoder must produce for a
+// block. `offset` is the block's position in the entry's output.
 std::vector<uint8_t> referenceDelta(const std::vector<uint8_t>& in, uint32_t channels);
 void referenceE8(std::vector<uint8_t>& data, uint32_t offset, bool alsoE9);
 void referenceArm(std::vector<uint8_t>& data, uint32_t offset);

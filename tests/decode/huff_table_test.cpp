@@ -17,7 +17,7 @@ std::vector<uint8_t> padded(std::vector<uint8_t> bytes) {
 
 TEST(BitReaderTest, PeeksMostSignificantBitFirstAtEveryBitPosition) {
   const std::vector<uint8_t> data = padded({0xA5, 0x3C, 0xF0, 0x0F, 0x96, 0x69});
-  // The stream as one long big-endian number, read bit by bit by definition.
+  // The stream as one long big-endian number, read one bit at a time.
   auto bitAt = [&](size_t n) { return (data[n / 8] >> (7 - n % 8)) & 1u; };
   for (uint32_t start = 0; start < 12; start++) {
     BitReader reader;

@@ -19,12 +19,6 @@ void PrintTo(const PackCase& c, std::ostream* os) { *os << c.label; }
 
 class CleanRunTest : public SfxTest, public ::testing::WithParamInterface<PackCase> {
  protected:
-  void SetUp() override {
-    SfxTest::SetUp();
-    if (IsSkipped()) return;
-    if (GetParam().compressed && !packerAccepts({"-m", "3"})) GTEST_SKIP() << "vekpack does not compress yet";
-  }
-
   void extractAndCompare(size_t extraFiles) {
     makeTree("tree", extraFiles);
     std::vector<std::string> options = GetParam().options;

@@ -9,10 +9,13 @@ endif()
 if(TARGET e2e_tests)
   target_sources(e2e_tests PRIVATE
     vekpack/scratch_folder.cpp vekpack/archive_checker.cpp archive/raw_archive.cpp)
-  add_dependencies(e2e_tests vekpack vek-sfx-con)
+  # A program that only waits: the hung child of the runner's timeout test.
+  add_executable(e2e_sleeper e2e/sleeper_main.cpp)
+  target_link_libraries(e2e_sleeper PRIVATE vek_flags)
+  add_dependencies(e2e_tests vekpack vek-sfx-con e2e_sleeper)
 endif()
 if(TEST e2e_tests)
   set_tests_properties(e2e_tests PROPERTIES
-    ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>"
+    ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>;VEK_SLEEPER=$<TARGET_FILE:e2e_sleeper>"
     TIMEOUT 1800)
 endif()

@@ -35,8 +35,7 @@ class ExitCodeTest : public SfxTest {
 // One damaged byte: the checksum message, exit code 3, no damaged file, the
 // others extracted. Stored and compressed data alike.
 TEST_F(ExitCodeTest, DamagedDataIsReportedAndRemoved) {
-  std::vector<std::vector<std::string>> methods = {{"-m", "0"}};
-  if (packerAccepts({"-m", "3"})) methods.push_back({"-m", "3"});
+  const std::vector<std::vector<std::string>> methods = {{"-m", "0"}, {"-m", "3"}};
   for (const auto& options : methods) {
     SCOPED_TRACE(options[1]);
     fs::remove_all(scratch.path("tree"));

@@ -1,10 +1,11 @@
 // Archives made by hand with names that point out of the destination: each
-// entry lands inside the destination or is refused; nothing is written
-// anywhere else.
+// entry lands inside the destination under the name the self-extractor
+// makes safe, or is not extracted; nothing is written anywhere else.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <set>
 
 #include "../archive/raw_archive.h"
 #include "crypt/crc32.h"
@@ -45,35 +46,72 @@ std::vector<std::string> itemsBelow(const fs::path& root) {
 
 class HostileNamesTest : public SfxTest, public ::testing::WithParamInterface<uint64_t> {};
 
-TEST_P(HostileNamesTest, NothingLeavesTheDestination) {
-  const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
-  const std::vector<std::string> names = {
-      "../up1-" + tag + ".txt",
-      "..\\up2-" + tag + ".txt",
-      "a/../../up3-" + tag + ".txt",
-      "a/./../../../up4-" + tag + ".txt",
-      "/abs-" + tag + ".txt",
-      "\\abs2-" + tag + ".txt",
-      "C:/drive-" + tag + ".txt",
-      "C:drive2-" + tag + ".txt",
-      "C:\\drive3-" + tag + ".txt",
-      "//server/share/unc-" + tag + ".txt",
-      "\\\\server\\share\\unc2-" + tag + ".txt",
-      "\\\\?\\C:\\long-" + tag + ".txt",
-      "ok/../../../..",
-      "inside.txt",
+// Each name and what the self-extractor makes of it: a separator of the
+// other form (`\`) and `:` become `_`, `/` separates folders, roots go and
+// so does everything up to the last `..` between separators. "" is the
+// entry that is not extracted.
+struct NameCase {
+  std::string name;
+  std::string extracted;
+};
+
+std::vector<NameCase> hostileNames(const std::string& tag) {
+  return {
+      {"../up1-" + tag + ".txt", "up1-" + tag + ".txt"},
+      {"..\\up2-" + tag + ".txt", ".._up2-" + tag + ".txt"},
+      {"a/../../up3-" + tag + ".txt", "up3-" + tag + ".txt"},
+      {"a/./../../../up4-" + tag + ".txt", "up4-" + tag + ".txt"},
+      {"/abs-" + tag + ".txt", "abs-" + tag + ".txt"},
+      {"\\abs2-" + tag + ".txt", "_abs2-" + tag + ".txt"},
+      {"C:/drive-" + tag + ".txt", "C_/drive-" + tag + ".txt"},
+      {"C:drive2-" + tag + ".txt", "C_drive2-" + tag + ".txt"},
+      {"C:\\drive3-" + tag + ".txt", "C__drive3-" + tag + ".txt"},
+      {"//server/share/unc-" + tag + ".txt", "unc-" + tag + ".txt"},
+      {"\\\\server\\share\\unc2-" + tag + ".txt", "__server_share_unc2-" + tag + ".txt"},
+#ifdef _WIN32
+      // Windows refuses `?` in a name: the creation fails once (a create
+      // error), then the name is repaired, `?` becoming `_`.
+      {"\\\\?\\C:\\long-" + tag + ".txt", "____C__long-" + tag + ".txt"},
+#else
+      {"\\\\?\\C:\\long-" + tag + ".txt", "__?_C__long-" + tag + ".txt"},
+#endif
+      // Nothing is left of it but the destination itself: the run asks
+      // whether to replace that, and the answer "n" skips the entry.
+      {"ok/../../../..", ""},
+      {"inside.txt", "inside.txt"},
   };
+}
+
+#ifdef _WIN32
+constexpr int kHostileNamesExitCode = 9;  // the refused name's creation error
+#else
+constexpr int kHostileNamesExitCode = 0;
+#endif
+
+TEST_P(HostileNamesTest, EachNameLandsInsideTheDestination) {
+  const std::string tag = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+  const std::vector<NameCase> cases = hostileNames(tag);
   std::string headers;
-  for (const std::string& name : names) headers += storedEntry(name, "payload of " + name, GetParam());
+  for (const NameCase& c : cases) headers += storedEntry(c.name, "payload of " + c.name, GetParam());
   const std::string frontEnd = readFile(scratch.path(module));
   std::ofstream(scratch.path("hostile.exe"), std::ios::binary) << frontEnd << archive50(headers);
   fs::permissions(scratch.path("hostile.exe"), fs::perms::owner_exec, fs::perm_options::add);
   scratch.makeFolder("root/dest");
 
-  const ProgramResult result = extract("hostile.exe", "root/dest", "n\nn\nn\nn\nn\nn\nn\nn\nn\nn\nn\nn\nn\n");
-  EXPECT_NE(result.exitCode, -1) << result.output;
+  const ProgramResult result = extract("hostile.exe", "root/dest", "n\n");
+  EXPECT_EQ(result.exitCode, kHostileNamesExitCode) << result.output;
 
-  // Everything the run made is below root/dest.
+  // Exactly the expected items below root/dest, each with its own payload.
+  std::set<std::string> expected = {"C_"};
+  for (const NameCase& c : cases) {
+    if (c.extracted.empty()) continue;
+    expected.insert(c.extracted);
+    EXPECT_EQ(readFile(scratch.path("root/dest/" + c.extracted)), "payload of " + c.name) << c.name;
+  }
+  const std::vector<std::string> items = itemsBelow(scratch.path("root/dest"));
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), expected) << result.output;
+
+  // Nothing beside the destination, nor at the roots the names point to.
   std::vector<std::string> outside;
   for (const auto& entry : fs::recursive_directory_iterator(scratch.path())) {
     const std::string name = genericName(entry.path(), scratch.path());
@@ -84,16 +122,13 @@ TEST_P(HostileNamesTest, NothingLeavesTheDestination) {
   for (const char* absolute : {"/abs-", "/abs2-", "C:/drive-", "C:/drive3-", "C:/long-", "/up1-"}) {
     EXPECT_FALSE(fs::exists(std::string(absolute) + tag + ".txt")) << absolute;
   }
-  EXPECT_EQ(readFile(scratch.path("root/dest/inside.txt")), "payload of inside.txt") << result.output;
-  // What became of the names, for the record.
-  std::string inside;
-  for (const std::string& item : itemsBelow(scratch.path("root/dest"))) inside += item + " ";
-  RecordProperty("extracted", inside);
-  RecordProperty("exitCode", result.exitCode);
 }
 
 // Links that point out of the destination, followed by entries that would
-// write through them: the file beside the destination stays as it was.
+// write through them: no link is made, so the later entries make real
+// folders inside the destination; the copy's source, taken inside the
+// destination, does not exist. The file beside the destination stays as it
+// was.
 TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
   scratch.write("root/outside.txt", "keep\n");
   scratch.makeFolder("root/dest");
@@ -111,7 +146,12 @@ TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
   fs::permissions(scratch.path("links.exe"), fs::perms::owner_exec, fs::perm_options::add);
 
   const ProgramResult result = extract("links.exe", "root/dest", "n\nn\nn\nn\nn\nn\n");
-  EXPECT_NE(result.exitCode, -1) << result.output;
+  // The copy's missing source is an open error, which the run ends with.
+  EXPECT_EQ(result.exitCode, 6) << result.output;
+  for (const char* message : {"无法创建符号链接 up\n", "无法创建符号链接 abs\n", "无法创建硬链接 hard.txt\n",
+                              "无法打开 outside.txt\n", "无法复制 outside.txt 到 copy.txt。\n"}) {
+    EXPECT_NE(result.output.find(message), std::string::npos) << message << "\n" << result.output;
+  }
   EXPECT_EQ(readFile(scratch.path("root/outside.txt")), "keep\n") << result.output;
   std::vector<std::string> outside;
   for (const auto& entry : fs::directory_iterator(scratch.path("root"))) {
@@ -119,11 +159,14 @@ TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
     if (name != "dest" && name != "outside.txt") outside.push_back(name);
   }
   EXPECT_TRUE(outside.empty()) << outside.front();
+  const std::vector<std::string> items = itemsBelow(scratch.path("root/dest"));
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()),
+            (std::set<std::string>{"up", "up/outside.txt", "abs", "abs/outside.txt", "inside.txt"}))
+      << result.output;
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(scratch.path("root/dest/up"))));
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(scratch.path("root/dest/abs"))));
+  EXPECT_EQ(readFile(scratch.path("root/dest/up/outside.txt")), "overwritten\n");
   EXPECT_EQ(readFile(scratch.path("root/dest/inside.txt")), "inside\n") << result.output;
-  std::string inside;
-  for (const std::string& item : itemsBelow(scratch.path("root/dest"))) inside += item + " ";
-  RecordProperty("extracted", inside);
-  RecordProperty("exitCode", result.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostileNamesTest, ::testing::Values(0u, 1u),

@@ -112,14 +112,6 @@ void SfxTest::makeSfx(const std::string& sfx, const std::string& tree, const std
   ASSERT_EQ(result.exitCode, 0) << result.output;
 }
 
-bool SfxTest::packerAccepts(const std::vector<std::string>& options) {
-  scratch.write("probe-tree/probe.txt", textContents(4, 1));
-  std::vector<std::string> arguments = {"create", "-q"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  arguments.insert(arguments.end(), {"probe.vek", "probe-tree"});
-  return runProgram(vekpack, arguments, scratch.path()).exitCode == 0;
-}
-
 ProgramResult SfxTest::extract(const std::string& sfx, const std::string& destination, const std::string& answers) {
   return runProgram(scratch.path(sfx), {"-d" + destination}, scratch.path(), answers);
 }

@@ -36,8 +36,6 @@ class SfxTest : public ::testing::Test {
   // `vekpack create -q OPTIONS --sfx <front-end> SFX TREE`, run in the
   // scratch folder; it must succeed.
   void makeSfx(const std::string& sfx, const std::string& tree, const std::vector<std::string>& options = {});
-  // Whether vekpack accepts these options (for features still coming).
-  bool packerAccepts(const std::vector<std::string>& options);
   // Runs SFX with -dDESTINATION (relative names, in the scratch folder)
   // and `answers` on its standard input.
   ProgramResult extract(const std::string& sfx, const std::string& destination, const std::string& answers = "");

@@ -146,23 +146,66 @@ TEST_F(Extraction, HostileNamesStayInsideTheDestination) {
   EXPECT_EQ(errorState.code, ExitSuccess);
 }
 
-TEST_F(Extraction, UnknownMethodsAreReportedAndSkipped) {
-  RawEntry unknown;
-  unknown.name = "future.bin";
-  unknown.compression = 7u << 7 | 3;  // method 7, version 53
-  RawEntry plain;
-  plain.name = "plain.txt";
-  plain.unpackedSize = 1;
-  plain.fileFlags = 0x04;
-  plain.crc = 0xE8B7BE43;
-  unknown.compression = 1u << 7 | 9;  // version 59
-  scratch.write("t.vek", archive50(header50(2, 0, entryBody(unknown), "", 4) + "data" +
-                                   header50(2, 0, entryBody(plain), "", 1) + "a"));
-  extract("t.vek");
-  EXPECT_TRUE(shown(kTextUnknownMethod));
-  EXPECT_EQ(errorState.code, ExitFatalError);
-  EXPECT_FALSE(fs::exists(out("future.bin")));
-  EXPECT_EQ(readFile(out("plain.txt")), "a");
+TEST_F(Extraction, UnknownVersionsAreReportedAndSkipped) {
+  struct Case {
+    const char* label;
+    uint64_t compression;
+  };
+  const Case cases[] = {
+      {"method 7, version 53", 7u << 7 | 3},
+      {"method 1, version 59", 1u << 7 | 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(out());
+    ui.lines.clear();
+    errorState.code = ExitSuccess;
+    RawEntry unknown;
+    unknown.name = "future.bin";
+    unknown.compression = c.compression;
+    RawEntry plain;
+    plain.name = "plain.txt";
+    plain.unpackedSize = 1;
+    plain.fileFlags = 0x04;
+    plain.crc = 0xE8B7BE43;
+    scratch.write("t.vek", archive50(header50(2, 0, entryBody(unknown), "", 4) + "data" +
+                                     header50(2, 0, entryBody(plain), "", 1) + "a"));
+    extract("t.vek");
+    EXPECT_TRUE(shown(kTextUnknownMethod));
+    EXPECT_EQ(errorState.code, ExitFatalError);
+    EXPECT_FALSE(fs::exists(out("future.bin")));
+    EXPECT_EQ(readFile(out("plain.txt")), "a");
+  }
+}
+
+// The method field only says how hard the writer tried: at version 0 every
+// method, including 6 and 7 that no writer uses, goes to the one decoder.
+TEST_F(Extraction, EveryMethodAtVersionZeroIsDecoded) {
+  scratch.write("in/text.txt", std::string(3000, 'x') + patternBytes(5000, 4));
+  const std::string packed = pack("p.vek", {"-m", "3", "--hash", "crc32", scratch.text("in/text.txt")});
+  const CheckedArchive checked = checkArchive(packed);
+  ASSERT_EQ(checked.entries.size(), 1u);
+  const CheckedEntry& source = checked.entries[0];
+  ASSERT_EQ(source.compression & 0x3F, 0u);
+  ASSERT_NE((source.compression >> 7) & 7, 0u);
+  const std::string data = packed.substr(source.dataOffset, source.dataSize);
+  for (uint64_t method : {1u, 3u, 5u, 6u, 7u}) {
+    SCOPED_TRACE(method);
+    fs::remove_all(out());
+    ui.lines.clear();
+    errorState.code = ExitSuccess;
+    RawEntry entry;
+    entry.name = "text.txt";
+    entry.unpackedSize = source.unpackedSize;
+    entry.fileFlags = 0x04;
+    entry.crc = source.crc;
+    entry.compression = (source.compression & ~uint64_t{7u << 7}) | method << 7;
+    scratch.write("t.vek", archive50(header50(2, 0, entryBody(entry), "", data.size()) + data));
+    extract("t.vek");
+    EXPECT_FALSE(shown(kTextUnknownMethod));
+    EXPECT_EQ(errorState.code, ExitSuccess);
+    EXPECT_EQ(readFile(out("text.txt")), readFile(scratch.path("in/text.txt")));
+  }
 }
 
 TEST_F(Extraction, LinksAreReportedCopiesAreMade) {

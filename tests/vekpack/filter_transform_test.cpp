@@ -9,8 +9,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The reader's side of each transform, from its description, to check the
-// forward forms against.
+// The reader's side of each transform, written apart from the writer's:
+// E8/E9 addresses turn from absolute back into relative, ARM branch fields
+// lose the instruction's word position again, and delta bytes, stored
+// channel by channel as negated differences, return to their places. The
+// forward forms are checked against these.
 void inverseE8(Bytes& data, uint32_t fileOffset, bool withJumps) {
   const uint8_t second = withJumps ? 0xE9 : 0xE8;
   for (int64_t i = 0; i < static_cast<int64_t>(data.size()) - 4;) {
