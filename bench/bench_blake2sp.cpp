@@ -5,6 +5,8 @@
 #include "bench_commands.h"
 #include "crypt/data_hash.h"
 
+namespace vek {
+
 namespace {
 
 int printBlake2spUsage() {
@@ -43,3 +45,5 @@ int benchBlake2sp(int argc, char** argv) {
   printSpeed("blake2sp", speed);
   return 0;
 }
+
+}  // namespace vek

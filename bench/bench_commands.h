@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vek {
+
 // The subcommands of vek-bench. argv[0] is the subcommand's name and the
 // rest are its own arguments (argv[1] the input file). Each prints one line
 // "<name> <MB/s>" per measurement (MB = 10^6 bytes) and returns the process
@@ -57,3 +59,5 @@ void printRatio(const char* name, const char* peer, double ours, double theirs);
 // Keeps a computed value alive so that the compiler cannot drop the work
 // behind it.
 void keepResult(uint64_t value);
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "crc32_peer.h"
 #include "crypt/crc32.h"
 
+namespace vek {
+
 int benchCrc32(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: vek-bench crc32 FILE\n");
@@ -46,3 +48,5 @@ int benchCrc32(int argc, char** argv) {
   printRatio("crc32", peer->name, speed, peerSpeed);
   return 0;
 }
+
+}  // namespace vek

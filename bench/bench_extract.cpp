@@ -12,6 +12,8 @@
 #include "extract/extraction_run.h"
 #include "unpacked_bytes.h"
 
+namespace vek {
+
 namespace {
 
 int printExtractUsage() {
@@ -74,3 +76,5 @@ int benchExtract(int argc, char** argv) {
   printSpeed("extract", seconds > 0 ? static_cast<double>(bytes) / seconds / 1e6 : 0);
   return 0;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "base/utf8.h"
 
+namespace vek {
+
 namespace {
 
 void printWide(const char16_t* text) {
@@ -42,3 +44,5 @@ OverwriteAnswer BenchInterface::askReplace(char16_t* name, size_t, uint64_t, Tim
   ++messageCount_;
   return AnswerCancel;
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 
 #include "base/user_interface.h"
 
+namespace vek {
+
 // The user interface of a benchmark run: nobody is there to answer, so
 // questions are declined, and every message is shown on stderr and counted
 // so that a run with any complaint can fail.
@@ -24,3 +26,5 @@ class BenchInterface : public UserInterface {
  private:
   uint32_t messageCount_ = 0;
 };
+
+}  // namespace vek

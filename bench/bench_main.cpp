@@ -5,6 +5,8 @@
 
 #include "bench_commands.h"
 
+using namespace vek;
+
 namespace {
 
 struct Subcommand {

@@ -4,6 +4,8 @@
 #include "crypt/sha256.h"
 #include "sha256_peer.h"
 
+namespace vek {
+
 int benchSha256(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: vek-bench sha256 FILE\n");
@@ -42,3 +44,5 @@ int benchSha256(int argc, char** argv) {
   printRatio("sha256", peer, speed, peerSpeed);
   return 0;
 }
+
+}  // namespace vek

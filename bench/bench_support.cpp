@@ -7,6 +7,8 @@
 
 #include "bench_commands.h"
 
+namespace vek {
+
 bool readBenchFile(const char* path, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
@@ -73,3 +75,5 @@ volatile uint64_t keptResult;
 void keepResult(uint64_t value) {
   keptResult = keptResult ^ value;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // Another CRC-32 implementation to measure ours against on the same bytes:
 // zlib's crc32 where the benchmark links zlib (Linux), none elsewhere.
 struct Crc32Peer {
@@ -12,3 +14,5 @@ struct Crc32Peer {
 
 // Null when this platform has no peer.
 const Crc32Peer* crc32Peer();
+
+}  // namespace vek

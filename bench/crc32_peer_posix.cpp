@@ -2,6 +2,8 @@
 
 #include "crc32_peer.h"
 
+namespace vek {
+
 namespace {
 
 uint32_t zlibChecksum(const uint8_t* data, size_t length) {
@@ -15,3 +17,5 @@ const Crc32Peer kZlib = {"zlib-crc32", zlibChecksum};
 const Crc32Peer* crc32Peer() {
   return &kZlib;
 }
+
+}  // namespace vek

@@ -9,6 +9,8 @@
 
 extern char** environ;
 
+namespace vek {
+
 const char* sha256PeerName() {
   return "openssl-sha256";
 }
@@ -32,3 +34,5 @@ bool runSha256Peer(const char* path) {
   if (waitpid(child, &status, 0) != child) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "sha256_peer.h"
 
+namespace vek {
+
 // No digest tool can be counted on under Windows; ours is measured alone.
 const char* sha256PeerName() {
   return nullptr;
@@ -8,3 +10,5 @@ const char* sha256PeerName() {
 bool runSha256Peer(const char*) {
   return false;
 }
+
+}  // namespace vek

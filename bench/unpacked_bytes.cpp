@@ -2,6 +2,8 @@
 
 #include "archive/archive_reader.h"
 
+namespace vek {
+
 namespace {
 
 // The size field holds this when the writer did not know the size.
@@ -24,3 +26,5 @@ int64_t unpackedBytes(const char16_t* name) {
   }
   return total;
 }
+
+}  // namespace vek

@@ -115,10 +115,10 @@ _vek_write_if_changed(${VEK_MODULE_RC} _vek_content)
 
 # The C++ table. A double quote is escaped with a backslash.
 set(_vek_content "${_vek_note}#include \"base/string_table.h\"\n\n")
-string(APPEND _vek_content "const char16_t* stringTableText(uint32_t id) {\n  switch (id) {\n")
+string(APPEND _vek_content "namespace vek {\n\nconst char16_t* stringTableText(uint32_t id) {\n  switch (id) {\n")
 foreach(id IN LISTS _vek_ids)
   string(REPLACE "\"" "\\\"" text "${_vek_text_${id}}")
   string(APPEND _vek_content "    case ${id}: return u\"${text}\";\n")
 endforeach()
-string(APPEND _vek_content "    default: return nullptr;\n  }\n}\n")
+string(APPEND _vek_content "    default: return nullptr;\n  }\n}\n\n}  // namespace vek\n")
 _vek_write_if_changed(${VEK_STRING_TABLE_CPP} _vek_content)

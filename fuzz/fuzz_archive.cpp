@@ -9,6 +9,8 @@
 #include "base/grow_array.h"
 #include "fuzz_support.h"
 
+using namespace vek;
+
 namespace {
 
 void walkArchive(ArchiveReader& reader) {

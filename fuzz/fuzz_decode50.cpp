@@ -22,6 +22,8 @@
 #include "decode/decoder.h"
 #include "fuzz_support.h"
 
+using namespace vek;
+
 namespace {
 
 constexpr uint32_t kSmallWindow = 256u << 10;

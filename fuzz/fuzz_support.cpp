@@ -8,6 +8,8 @@
 
 #include "base/user_interface.h"
 
+namespace vek {
+
 namespace {
 
 // Shows nothing and answers every question with the cautious choice. It
@@ -73,3 +75,5 @@ const char16_t* writeScratchFile(const uint8_t* data, size_t size) {
   }
   return scratchName.c_str();
 }
+
+}  // namespace vek

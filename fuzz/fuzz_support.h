@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // What the fuzz targets share: a user interface that shows and asks nothing,
 // and a scratch file that holds the current input for readers that want a
 // file name.
@@ -13,3 +15,5 @@ void installSilentInterface();
 // The file sits alone in a folder of its own, so that nothing a reader
 // derives from the name (another volume, say) can reach other files.
 const char16_t* writeScratchFile(const uint8_t* data, size_t size);
+
+}  // namespace vek

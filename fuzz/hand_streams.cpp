@@ -11,6 +11,8 @@
 #include "decode/filter50.h"
 #include "stream50.h"
 
+using namespace vek;
+
 namespace {
 
 // A stream and the number of bytes it decodes to.

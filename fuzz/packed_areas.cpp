@@ -14,6 +14,8 @@
 #include "base/utf8.h"
 #include "fuzz_support.h"
 
+using namespace vek;
+
 namespace {
 
 // Larger entries make slow seeds; the fuzzer cuts inputs much shorter anyway.

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // The shared-memory block a parent passes to its elevated copy: byte layout
 // fixed, little-endian wide characters, 28674 bytes in all.
 #pragma pack(push, 1)
@@ -23,3 +25,5 @@ static_assert(offsetof(HandoffBlock, desktopFolder) == 24578);
 
 // Name of the file mapping that carries the block.
 inline constexpr char16_t kHandoffMappingName[] = u"orvanesfxmappingfile.tmp";
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "app/run_environment.h"
 #include "app/sfx_state.h"
 
+namespace vek {
+
 void receiveHandoff() {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE,
                                     reinterpret_cast<const wchar_t*>(kHandoffMappingName));
@@ -25,3 +27,5 @@ void receiveHandoff() {
   }
   CloseHandle(mapping);
 }
+
+}  // namespace vek

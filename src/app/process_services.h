@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // The few process services that start-up and clean-up need, one
 // implementation per platform.
 
@@ -15,3 +17,5 @@ void setEnvironmentVariable(const char16_t* name, const char16_t* value);
 void readModulePath(char16_t* buffer, size_t size);
 LocalTime readLocalTime();
 void sleepMilliseconds(uint32_t milliseconds);
+
+}  // namespace vek

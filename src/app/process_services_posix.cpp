@@ -7,6 +7,8 @@
 
 #include "base/utf8.h"
 
+namespace vek {
+
 void setEnvironmentVariable(const char16_t* name, const char16_t* value) {
   char narrowName[256];
   char narrowValue[4 * 8192];
@@ -37,3 +39,5 @@ void sleepMilliseconds(uint32_t milliseconds) {
   while (nanosleep(&delay, &delay) != 0) {
   }
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vek {
+
 namespace {
 const wchar_t* wide(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 }  // namespace
@@ -23,3 +25,5 @@ LocalTime readLocalTime() {
 }
 
 void sleepMilliseconds(uint32_t milliseconds) { Sleep(milliseconds); }
+
+}  // namespace vek

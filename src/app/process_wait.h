@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // A started program: a process handle on Windows, a process id elsewhere;
 // 0 means none.
 using ProcessHandle = intptr_t;
@@ -10,3 +12,5 @@ using ProcessHandle = intptr_t;
 void waitForProcess(ProcessHandle process);
 // Releases the handle (Windows); nothing to do elsewhere.
 void closeProcess(ProcessHandle process);
+
+}  // namespace vek

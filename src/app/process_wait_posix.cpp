@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+namespace vek {
+
 void waitForProcess(ProcessHandle process) {
   int status;
   while (waitpid(static_cast<pid_t>(process), &status, 0) < 0 && errno == EINTR) {
@@ -12,3 +14,5 @@ void waitForProcess(ProcessHandle process) {
 }
 
 void closeProcess(ProcessHandle) {}
+
+}  // namespace vek

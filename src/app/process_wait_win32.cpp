@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vek {
+
 void waitForProcess(ProcessHandle process) {
   HANDLE handle = reinterpret_cast<HANDLE>(process);
   while (WaitForSingleObject(handle, 10) == WAIT_TIMEOUT) {
@@ -11,3 +13,5 @@ void waitForProcess(ProcessHandle process) {
 }
 
 void closeProcess(ProcessHandle process) { CloseHandle(reinterpret_cast<HANDLE>(process)); }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/format_text.h"
 #include "base/next_parameter.h"
 
+namespace vek {
+
 namespace {
 constexpr size_t kStartTimeSize = 50;
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -27,3 +29,5 @@ void publishModuleAndStartTime(const char16_t* modulePath) {
   formatStartTime(readLocalTime(), startTime, kStartTimeSize);
   setEnvironmentVariable(u"sfxstime", startTime);
 }
+
+}  // namespace vek

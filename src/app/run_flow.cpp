@@ -11,6 +11,8 @@
 #include "app/temp_folder.h"
 #include "base/error_state.h"
 
+namespace vek {
+
 void startRun(const char16_t* commandLine) {
   std::memset(&sfx.handoff, 0, sizeof sfx.handoff);
   if (commandLine) parseSwitches(commandLine);
@@ -45,3 +47,5 @@ uint32_t finishRun() {
   if (sfx.exitDelayMs != 0) sleepMilliseconds(sfx.exitDelayMs);
   return chooseExitCode(sfx.setupExitCode, errorState.code);
 }
+
+}  // namespace vek

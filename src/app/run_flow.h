@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // The platform-neutral start and end of a run, shared by the dialog module
 // and the console front-end. The user-interface steps around them belong to
 // each program's entry.
@@ -17,3 +19,5 @@ uint32_t finishRun();
 
 // A waited setup program's code (plus 1000) wins over the recorded code.
 uint32_t chooseExitCode(uint32_t setupExitCode, uint32_t recordedCode);
+
+}  // namespace vek

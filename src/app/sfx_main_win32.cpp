@@ -8,6 +8,8 @@
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
 
+using namespace vek;
+
 namespace {
 
 constexpr int kIconId = 100;

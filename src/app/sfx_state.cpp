@@ -1,3 +1,7 @@
 #include "app/sfx_state.h"
 
+namespace vek {
+
 SfxState sfx;
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "base/path_names.h"
 #include "crypt/protected_password.h"
 
+namespace vek {
+
 class HtmlViewer;
 
 // The one process-wide record of a run. Handles are kept opaque so that the
@@ -61,3 +63,5 @@ struct SfxState {
 
 // Zero-initialised before main, as a static object.
 extern SfxState sfx;
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/wide_text.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kParameterSize = 1024;
@@ -62,3 +64,5 @@ void parseSwitches(const char16_t* commandLine) {
   }
   wipeMemory(parameter, sizeof parameter);  // may have held the password
 }
+
+}  // namespace vek

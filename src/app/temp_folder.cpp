@@ -2,6 +2,8 @@
 
 #include "app/sfx_state.h"
 
+namespace vek {
+
 namespace {
 
 constexpr char16_t kTempPrefix[] = u"VekSFX";
@@ -34,3 +36,5 @@ void removeTempFolder() {
   enterParentDirectory();
   deleteFolderTree(folder);
 }
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // At exit in TempMode: when the current directory is a folder made by
 // TempMode (its name begins with "VekSFX"), leaves it and deletes it with
 // everything in it. Errors are ignored.
@@ -14,3 +16,5 @@ bool isTempFolderPath(const char16_t* path);
 bool readCurrentDirectory(char16_t* buffer, size_t size);
 void enterParentDirectory();
 void deleteFolderTree(const char16_t* path);
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "app/temp_folder.h"
 #include "base/utf8.h"
 
+namespace vek {
+
 namespace {
 
 int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -34,3 +36,5 @@ void deleteFolderTree(const char16_t* path) {
   // Depth first, links removed as links and never followed.
   nftw(narrow, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
+
+}  // namespace vek

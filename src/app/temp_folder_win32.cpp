@@ -5,6 +5,8 @@
 #include "app/temp_folder.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 bool readCurrentDirectory(char16_t* buffer, size_t size) {
   DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(size), reinterpret_cast<wchar_t*>(buffer));
   return length > 0 && length < size;
@@ -22,3 +24,5 @@ void deleteFolderTree(const char16_t* path) {
   operation.fFlags = FOF_NOCONFIRMATION | FOF_SILENT;
   SHFileOperationW(&operation);
 }
+
+}  // namespace vek

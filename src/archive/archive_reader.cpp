@@ -7,6 +7,8 @@
 #include "base/keep_alive.h"
 #include "archive/extract_options.h"
 
+namespace vek {
+
 namespace {
 
 // Built from separate bytes so that the module's own code never holds the
@@ -209,3 +211,5 @@ void ArchiveReader::checkEndOfData() {
   showMessage(MsgUnexpectedEnd, name(), nullptr);
   recordError(ExitWarning);
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "base/grow_array.h"
 #include "io/disk_file.h"
 
+namespace vek {
+
 struct ExtractOptions;
 
 enum ArchiveFormat : int32_t {
@@ -107,3 +109,5 @@ class ArchiveReader {
   bool ownsOptions_;
   HeaderBuffer buffer_;
 };
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vek {
+
 HashValue expectedHash(const EntryRecord& entry) {
   HashValue value;
   resetHashValue(value, static_cast<HashType>(entry.hashType));
@@ -18,3 +20,5 @@ uint32_t entryWindowSize(const EntryRecord& entry) {
   while (fits < static_cast<uint64_t>(entry.unpackedSize)) fits <<= 1;
   return fits < entry.dictionarySize ? static_cast<uint32_t>(fits) : entry.dictionarySize;
 }
+
+}  // namespace vek

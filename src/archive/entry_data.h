@@ -4,6 +4,8 @@
 #include "archive/header_records.h"
 #include "crypt/data_hash.h"
 
+namespace vek {
+
 // The checksum an entry's header promises for its data.
 HashValue expectedHash(const EntryRecord& entry);
 
@@ -13,3 +15,5 @@ HashValue expectedHash(const EntryRecord& entry);
 // hostile header may state 2 GiB for a few bytes, which is then not
 // allocated. Entries that continue a solid stream get the stated size.
 uint32_t entryWindowSize(const EntryRecord& entry);
+
+}  // namespace vek

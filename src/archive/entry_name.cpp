@@ -3,6 +3,8 @@
 #include "base/archived_name.h"
 #include "io/file_attributes.h"
 
+namespace vek {
+
 void normaliseEntryName(EntryRecord& entry, ArchiveFormat format) {
   if (format == FormatOld && entry.unpackVersion < 20 && (entry.attributes & kAttrDirectory)) {
     entry.directory = 1;
@@ -21,3 +23,5 @@ void normaliseEntryName(EntryRecord& entry, ArchiveFormat format) {
     }
   }
 }
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "base/keep_alive.h"
 #include "decode/decoder.h"
 
+namespace vek {
+
 void EntryUnpacker::start(ByteSink& output, HashType hashType, uint32_t hashThreads, bool hashData) {
   output_ = &output;
   hashData_ = hashData;
@@ -56,3 +58,5 @@ void EntryUnpacker::copyStored(int64_t unpackedSize) {
     expected -= take;
   }
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "crypt/data_hash.h"
 #include "decode/byte_stream.h"
 
+namespace vek {
+
 class Decoder;
 class PackedStream;
 struct EntryRecord;
@@ -46,3 +48,5 @@ class EntryUnpacker : private ByteSink {
   DataHash hash_;
   bool hashData_ = true;
 };
+
+}  // namespace vek

@@ -12,6 +12,8 @@
 #include "crypt/sha256.h"
 #include "format/header_format50.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint64_t kMaxOwnerNameBytes = 255;
@@ -196,3 +198,5 @@ bool passwordCheckValid(const uint8_t check[8], const uint8_t checksum[4]) {
   sha.result(digest);
   return std::memcmp(digest, checksum, 4) == 0;
 }
+
+}  // namespace vek

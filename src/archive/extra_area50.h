@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 class HeaderBuffer;
 struct EntryRecord;
 struct MainRecord;
@@ -17,3 +19,5 @@ void parseEntryExtra50(HeaderBuffer& buffer, uint64_t extraSize, EntryRecord& en
 // True when the first 4 bytes of the SHA-256 of the 8 check bytes equal
 // `checksum`, so the stored check can be trusted.
 bool passwordCheckValid(const uint8_t check[8], const uint8_t checksum[4]);
+
+}  // namespace vek

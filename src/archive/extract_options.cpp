@@ -2,4 +2,8 @@
 
 #include "base/thread_pool.h"
 
+namespace vek {
+
 ExtractOptions::ExtractOptions() : threadCount(defaultThreadCount()) {}
+
+}  // namespace vek

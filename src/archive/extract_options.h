@@ -5,6 +5,8 @@
 #include "base/path_names.h"
 #include "crypt/protected_password.h"
 
+namespace vek {
+
 // Overwrite decisions that hold for the rest of a run.
 enum OverwriteMode : uint32_t {
   OverwriteAsk = 0,
@@ -44,3 +46,5 @@ struct ExtractOptions {
   NameList masks;
   NameList archives;
 };
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "format/varint.h"
 #include "io/disk_file.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kBlock = 16;
@@ -123,3 +125,5 @@ uint16_t HeaderBuffer::crc16(bool toReadPos) const {
   if (end <= 2) return static_cast<uint16_t>(~0xFFFFFFFFu);
   return static_cast<uint16_t>(~crc32Update(0xFFFFFFFFu, bytes_.data() + 2, end - 2));
 }
+
+}  // namespace vek

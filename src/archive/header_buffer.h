@@ -4,6 +4,8 @@
 
 #include "base/grow_array.h"
 
+namespace vek {
+
 class BlockDecryptor;
 class DiskFile;
 
@@ -55,3 +57,5 @@ class HeaderBuffer {
   uint32_t readPos_ = 0;
   BlockDecryptor* decryptor_ = nullptr;
 };
+
+}  // namespace vek

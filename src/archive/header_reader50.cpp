@@ -11,6 +11,8 @@
 #include "format/compression_info.h"
 #include "format/header_format50.h"
 
+namespace vek {
+
 namespace {
 
 // The checksum and the longest header size field: the size is known after
@@ -183,3 +185,5 @@ void ArchiveReader::readEnd50() {
   static_cast<HeaderBase&>(endRecord) = base;
   endRecord.nextVolume = (buffer_.getVarint() & EndNextVolume) != 0;
 }
+
+}  // namespace vek

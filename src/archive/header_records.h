@@ -6,6 +6,8 @@
 #include "base/time_stamp.h"
 #include "format/header_format50.h"
 
+namespace vek {
+
 // Header kinds shared by both archive formats. An old-format block whose type
 // has no kind keeps its raw type code as its kind; the 5.0 type codes are
 // the kinds themselves.
@@ -111,3 +113,5 @@ struct EndRecord : HeaderBase {
 };
 
 inline constexpr int64_t kSizeNotStored = 0x7FFFFFFF7FFFFFFFLL;
+
+}  // namespace vek

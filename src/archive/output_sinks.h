@@ -6,6 +6,8 @@
 #include "decode/byte_stream.h"
 #include "io/disk_file.h"
 
+namespace vek {
+
 // Unpacked bytes written to an open file.
 class FileSink : public ByteSink {
  public:
@@ -40,3 +42,5 @@ class DiscardSink : public ByteSink {
  public:
   void writeUnpacked(const uint8_t*, size_t) override {}
 };
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "base/keep_alive.h"
 #include "base/user_interface.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kBlock = 16;
@@ -102,3 +104,5 @@ void PackedStream::reportProgress(int64_t position, int64_t total) {
   UserInterface* ui = userInterface();
   if (ui != nullptr) ui->showProgress(unpackedWritten_, archive_->fileRecord.unpackedSize, position, total);
 }
+
+}  // namespace vek

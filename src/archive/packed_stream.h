@@ -5,6 +5,8 @@
 #include "crypt/data_hash.h"
 #include "decode/byte_stream.h"
 
+namespace vek {
+
 class ArchiveReader;
 class BlockDecryptor;
 struct EntryRecord;
@@ -67,3 +69,5 @@ class PackedStream : public ByteSource {
   int64_t doneVolumesBytes_ = 0;
   int64_t allVolumesBytes_ = 0;
 };
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "base/error_state.h"
 #include "base/utf8.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint8_t kMaxMethod = 5;
@@ -106,3 +108,5 @@ bool ArchiveReader::commentFromServiceData(GrowArray<uint8_t>& data, GrowArray<c
   text.resize(end);
   return true;
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vek {
+
 class ArchiveReader;
 class PackedStream;
 
@@ -7,3 +9,5 @@ class PackedStream;
 // continuation header; with a stream, its per-volume fields are set from
 // that header. False when the next volume cannot be had.
 bool switchVolume(ArchiveReader& archive, PackedStream* stream, char16_t commandLetter);
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 namespace {
 
 template <typename Char>
@@ -78,3 +80,5 @@ void chooseWideName(const char* narrow, const char16_t* wide, char16_t* buffer, 
   }
   buffer[size - 1] = 0;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // Operations on names as archives store them.
 
 // Copies with every `/` turned into `\`; source and destination may be the same.
@@ -27,3 +29,5 @@ int32_t versionSuffix(char16_t* name, bool strip);
 // converted from the ANSI code page (empty when absent). The buffer's last
 // character is always a terminator.
 void chooseWideName(const char* narrow, const char16_t* wide, char16_t* buffer, size_t size);
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "base/wide_text.h"
 
+namespace vek {
+
 char16_t upperChar(char16_t c) {
   // Some locales upper-case `i` to a dotted capital; names and switches
   // want the plain `I`.
@@ -15,3 +17,5 @@ int compareNoCaseN(const char16_t* a, const char16_t* b, size_t n) {
   const size_t bCount = bLength + 1 < n ? bLength + 1 : n;
   return compareNoCaseCounted(a, aCount, b, bCount);
 }
+
+}  // namespace vek

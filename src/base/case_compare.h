@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // Case-insensitive comparison and upper-casing of UTF-16 text. Windows uses
 // the user's locale; elsewhere simple case folding of Latin, Greek,
 // Cyrillic and full-width Latin letters, ordered by folded code units.
@@ -19,3 +21,5 @@ int compareNoCaseN(const char16_t* a, const char16_t* b, size_t n);
 // Platform seam: compares aCount and bCount characters (terminators
 // included when counted), with the result convention of compareNoCase.
 int compareNoCaseCounted(const char16_t* a, size_t aCount, const char16_t* b, size_t bCount);
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "base/wide_text.h"
 
+namespace vek {
+
 // Simple case mapping for the scripts that file names mostly use: Latin-1,
 // Latin Extended-A, Greek, Cyrillic and full-width Latin. Comparison folds
 // both sides to upper case and orders by the folded code units.
@@ -87,3 +89,5 @@ int compareNoCaseCounted(const char16_t* a, size_t aCount, const char16_t* b, si
 int compareNoCase(const char16_t* a, const char16_t* b) {
   return compareNoCaseCounted(a, wideLength(a), b, wideLength(b));
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace vek {
+
 namespace {
 
 int toCount(size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
@@ -31,3 +33,5 @@ int compareNoCase(const char16_t* a, const char16_t* b) { return compareCounted(
 int compareNoCaseCounted(const char16_t* a, size_t aCount, const char16_t* b, size_t bCount) {
   return compareCounted(a, toCount(aCount), b, toCount(bCount));
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vek {
+
 // The ANSI code page here is Windows-1252: every byte has a character, so
 // narrow names always convert (as they do on a Western Windows), and the
 // conversion gives what the Windows build gives there.
@@ -63,3 +65,5 @@ bool toWide(const char* narrow, char16_t* buffer, size_t size) {
   buffer[used] = 0;
   return true;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace vek {
+
 namespace {
 
 int toCount(size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
@@ -27,3 +29,5 @@ bool toWide(const char* narrow, char16_t* buffer, size_t size) {
   buffer[size - 1] = 0;
   return written != 0;
 }
+
+}  // namespace vek

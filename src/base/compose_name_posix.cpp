@@ -1,5 +1,7 @@
 #include "base/archived_name.h"
 
+namespace vek {
+
 // Composition of a base letter and one combining mark, for the letters that
 // names from Unix hosts carry decomposed: Latin-1, Latin Extended-A,
 // pinyin and Romanian letters, Greek with tonos and dialytika, Cyrillic.
@@ -59,3 +61,5 @@ void composeName(char16_t* s, size_t /*size*/) {
   }
   s[out] = 0;
 }
+
+}  // namespace vek

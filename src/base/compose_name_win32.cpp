@@ -6,6 +6,8 @@
 #include "base/wide_text.h"
 #include "base/windows_version.h"
 
+namespace vek {
+
 void composeName(char16_t* s, size_t size) {
   // Older systems compose poorly; their names stay as stored.
   if (windowsVersion() < 0x0600) return;
@@ -16,3 +18,5 @@ void composeName(char16_t* s, size_t size) {
   }
   copyBounded(s, reinterpret_cast<const char16_t*>(composed), size);
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 int64_t parseInt64(const char16_t* s) {
   const bool negative = *s == u'-';
   if (negative) s++;
@@ -24,3 +26,5 @@ void int64ToText(int64_t value, char16_t* buffer, size_t size) {
   if (value < 0) *--p = u'-';
   copyBounded(buffer, p, size);
 }
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "base/user_interface.h"
 #include "base/text_by_id.h"
 
+namespace vek {
+
 ErrorState errorState;
 
 namespace {
@@ -153,3 +155,5 @@ bool askRetryWrite(const char16_t* fileName) {
 }
 
 bool askRetryRead(const char16_t*) { return false; }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include "base/exit_code.h"
 #include "base/message_kind.h"
 
+namespace vek {
+
 // The one process-wide record of the most significant exit code seen so far.
 struct ErrorState {
   VEK_EXIT code = ExitSuccess;
@@ -36,3 +38,5 @@ void reportUnknownMethod(const char16_t* archiveName, const char16_t* fileName);
 bool askRetryWrite(const char16_t* fileName);
 // Reads are never retried.
 bool askRetryRead(const char16_t* fileName);
+
+}  // namespace vek

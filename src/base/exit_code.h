@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // Process exit codes. A raised error is thrown as a value of this type; it
 // unwinds the whole run to the handler of the dialog operation that started it.
 enum VEK_EXIT : uint32_t {
@@ -16,3 +18,5 @@ enum VEK_EXIT : uint32_t {
   ExitBadPassword = 11,
   ExitUserBreak = 255,
 };
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vek {
+
 // Our own formatter: wchar_t differs between platforms (32 bits on Linux, 16
 // on Windows) while our text is char16_t everywhere, so the C library's wide
 // printf cannot be used.
@@ -266,3 +268,5 @@ size_t formatTextV(char16_t* buffer, size_t size, const char16_t* format, va_lis
   va_end(args.list);
   return out.finish();
 }
+
+}  // namespace vek

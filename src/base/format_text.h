@@ -2,6 +2,8 @@
 #include <cstdarg>
 #include <cstddef>
 
+namespace vek {
+
 // Bounded printf-style formatting of wide text: output longer than size - 1
 // characters is cut and the buffer is always terminated (size > 0).
 // Conversions: %s and %ls (wide text, null shows "(null)"), %c (wide
@@ -12,3 +14,5 @@
 // Linux): pass int32_t/uint32_t with %ld and %lu, 64-bit values with ll or I64.
 size_t formatText(char16_t* buffer, size_t size, const char16_t* format, ...);
 size_t formatTextV(char16_t* buffer, size_t size, const char16_t* format, va_list args);
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 bool makeLongPath(const char16_t* name, char16_t* buffer, size_t size) {
   const size_t length = wideLength(name);
   if (length == 0) return false;
@@ -41,3 +43,5 @@ bool makeLongPath(const char16_t* name, char16_t* buffer, size_t size) {
   copyBounded(buffer, result, size);
   return true;
 }
+
+}  // namespace vek

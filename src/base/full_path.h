@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // The process's current directory, with `\` separators. False when it
 // cannot be read or needs size characters or more.
 bool currentDirectory(char16_t* buffer, size_t size);
@@ -17,3 +19,5 @@ bool makeLongPath(const char16_t* name, char16_t* buffer, size_t size);
 // empty buffer; a name that cannot be resolved is copied unchanged. The
 // buffer may be the name itself.
 void fullPathName(const char16_t* name, char16_t* buffer, size_t size);
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 #include "base/utf8.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 bool currentDirectory(char16_t* buffer, size_t size) {
   // Up to three UTF-8 bytes per UTF-16 unit.
   char bytes[kPathSize * 3];
@@ -90,3 +92,5 @@ void fullPathName(const char16_t* name, char16_t* buffer, size_t size) {
   }
   copyBounded(buffer, full, size);
 }
+
+}  // namespace vek

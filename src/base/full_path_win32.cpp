@@ -5,6 +5,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 bool currentDirectory(char16_t* buffer, size_t size) {
   const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(size), reinterpret_cast<wchar_t*>(buffer));
   return length != 0 && length < size;
@@ -27,3 +29,5 @@ void fullPathName(const char16_t* name, char16_t* buffer, size_t size) {
   }
   copyBounded(buffer, reinterpret_cast<const char16_t*>(full), size);
 }
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 
 #include "base/error_state.h"
 
+namespace vek {
+
 // A growable array of trivially copyable elements (bytes, wide characters).
 // Length and capacity count elements. An optional maximum element count
 // (0 = none) bounds the length: exceeding it shows a message and fails as out
@@ -110,3 +112,5 @@ class GrowArray {
   size_t capacity_ = 0;
   size_t maximum_ = 0;
 };
+
+}  // namespace vek

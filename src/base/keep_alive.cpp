@@ -3,6 +3,8 @@
 #include "base/error_state.h"
 #include "base/user_interface.h"
 
+namespace vek {
+
 void keepAliveCheck() {
   if (UserInterface* ui = userInterface()) {
     // The pump runs first: it is where a Cancel button press is handled.
@@ -11,3 +13,5 @@ void keepAliveCheck() {
   }
   keepSystemAwake();
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vek {
+
 // Keeps the thread's last system error value across a block that may
 // change it, so that formatting a message never hides the error behind it.
 class LastErrorGuard {
@@ -12,3 +14,5 @@ class LastErrorGuard {
  private:
   unsigned long saved_;
 };
+
+}  // namespace vek

@@ -2,5 +2,9 @@
 
 #include <windows.h>
 
+namespace vek {
+
 LastErrorGuard::LastErrorGuard() : saved_(GetLastError()) {}
 LastErrorGuard::~LastErrorGuard() { SetLastError(saved_); }
+
+}  // namespace vek

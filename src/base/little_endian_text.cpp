@@ -1,5 +1,7 @@
 #include "base/little_endian_text.h"
 
+namespace vek {
+
 void wideToLittleEndian(const char16_t* s, uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; i++) {
     bytes[2 * i] = static_cast<uint8_t>(s[i] & 0xFF);
@@ -14,3 +16,5 @@ void littleEndianToWide(const uint8_t* bytes, char16_t* buffer, size_t count) {
     if (buffer[i] == 0) break;
   }
 }
+
+}  // namespace vek

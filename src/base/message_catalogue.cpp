@@ -1,5 +1,7 @@
 #include "base/message_catalogue.h"
 
+namespace vek {
+
 namespace {
 
 // Some ids have no string-table entry on purpose (516, 835, 1030, 1110,
@@ -46,3 +48,5 @@ const MessageEntry* findMessage(MessageKind kind) {
   }
   return nullptr;
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 
 #include "base/message_kind.h"
 
+namespace vek {
+
 // Which names of a message go into its text, in order.
 enum MessageArgs : uint8_t {
   ArgsNone,       // the text has no argument
@@ -19,3 +21,5 @@ struct MessageEntry {
 
 // The entry of `kind`, or null when the kind shows no text.
 const MessageEntry* findMessage(MessageKind kind);
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // Numbered message kinds; each names a string-table text (see
 // message_catalogue.cpp). Kinds without a text show nothing.
 enum MessageKind : uint32_t {
@@ -42,3 +44,5 @@ enum MessageKind : uint32_t {
   MsgNameRepaired = 106,
   MsgVolumeMissing = 68,
 };
+
+}  // namespace vek

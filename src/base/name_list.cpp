@@ -2,6 +2,8 @@
 
 #include "base/wide_text.h"
 
+namespace vek {
+
 void NameList::add(const char16_t* s) {
   const size_t length = wideLength(s);
   const size_t at = text_.size();
@@ -29,3 +31,5 @@ void NameList::clear() {
   count_ = 0;
   position_ = 0;
 }
+
+}  // namespace vek

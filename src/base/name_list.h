@@ -3,6 +3,8 @@
 
 #include "base/grow_array.h"
 
+namespace vek {
+
 // An ordered list of wide strings kept back to back, each with its
 // terminator, plus a read position.
 class NameList {
@@ -23,3 +25,5 @@ class NameList {
   size_t count_ = 0;
   size_t position_ = 0;
 };
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "base/next_parameter.h"
 
+namespace vek {
+
 namespace {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -30,3 +32,5 @@ const char16_t* nextParameter(const char16_t* position, char16_t* buffer, size_t
   if (buffer != nullptr && size > 0) buffer[kept] = 0;
   return position;
 }
+
+}  // namespace vek

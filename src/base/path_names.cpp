@@ -3,6 +3,8 @@
 #include "base/case_compare.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 bool isPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 bool isDigitChar(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isBlankChar(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -125,3 +127,5 @@ void rootPrefix(const char16_t* s, char16_t* buffer, size_t size) {
   const size_t length = static_cast<size_t>(end - s);
   if (length < size) copyBounded(buffer, s, length + 1);
 }
+
+}  // namespace vek

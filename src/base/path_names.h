@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // Tests and small operations on Windows-style paths. Both `\` and `/` are
 // separators when a name is read; every separator written is `\`. Sizes
 // count characters including the terminator.
@@ -46,3 +48,5 @@ void joinPath(const char16_t* directory, const char16_t* name, char16_t* buffer,
 // `X:\` for a drive path; `\\server\share\` (or the whole text when nothing
 // follows the share) for a share; empty otherwise or when it does not fit.
 void rootPrefix(const char16_t* s, char16_t* buffer, size_t size);
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // The operating-system objects behind one ThreadPool: worker threads, a
 // counting semaphore that hands out tasks, a manual-reset "batch done" event
 // and a lock. Every failure to create or wait prints a message and raises
@@ -45,3 +47,5 @@ void unlockPoolRegistry();
 // The process affinity mask (Windows: only its low 32 bits), or 0 when it
 // cannot be read.
 uint64_t processAffinityMask();
+
+}  // namespace vek

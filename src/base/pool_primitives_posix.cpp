@@ -11,6 +11,8 @@
 
 #include "base/error_state.h"
 
+namespace vek {
+
 // Threads get the platform's default stack: reserving it costs nothing here,
 // and tasks may need more than a small fixed size.
 struct PoolPrimitives::Objects {
@@ -89,3 +91,5 @@ uint64_t processAffinityMask() {
   if (count >= 64) return ~uint64_t{0};
   return (uint64_t{1} << count) - 1;
 }
+
+}  // namespace vek

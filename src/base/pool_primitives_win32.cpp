@@ -6,6 +6,8 @@
 
 #include "base/error_state.h"
 
+namespace vek {
+
 namespace {
 
 constexpr SIZE_T kThreadStackSize = 65536;
@@ -127,3 +129,5 @@ uint64_t processAffinityMask() {
   if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
   return static_cast<uint64_t>(process) & 0xFFFFFFFFu;
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 // Windows drops the trailing dots and spaces of path components, so besides
 // `.` and `..` every component made only of dots and spaces that starts with
 // a dot may end up meaning the current or the parent folder (`.. `, `...`,
@@ -99,3 +101,5 @@ const char16_t* toSafeRelativePath(const char16_t* name, char16_t* buffer) {
   }
   return start;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "base/string_table.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kBufferCount = 8;
@@ -18,3 +20,5 @@ const char16_t* textById(uint32_t id) {
   loadStringTableText(id, buffer, kBufferSize);
   return buffer;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "base/string_table.h"
 
+namespace vek {
+
 void loadStringTableText(uint32_t id, char16_t* buffer, size_t size) {
   // String ids are 16 bits; LoadStringW would use the low word of a larger
   // id and find the text of another one.
@@ -12,3 +14,5 @@ void loadStringTableText(uint32_t id, char16_t* buffer, size_t size) {
   }
   if (length <= 0) buffer[0] = 0;
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "base/error_state.h"
 
+namespace vek {
+
 namespace {
 
 uint32_t limitThreads(uint32_t count) {
@@ -152,3 +154,5 @@ uint32_t threadCountFromMask(uint64_t mask) {
 }
 
 uint32_t defaultThreadCount() { return threadCountFromMask(processAffinityMask()); }
+
+}  // namespace vek

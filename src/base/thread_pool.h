@@ -3,6 +3,8 @@
 
 #include "base/pool_primitives.h"
 
+namespace vek {
+
 // A task: a plain function and its argument. Tasks of one batch must not
 // depend on each other and must not queue further tasks.
 using PoolTask = void (*)(void* argument);
@@ -81,3 +83,5 @@ void releasePool(ThreadPool* pool);
 uint32_t defaultThreadCount();
 // The same rule for a given mask.
 uint32_t threadCountFromMask(uint64_t mask);
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // 100-nanosecond intervals since 1601-01-01 00:00 UTC (a Windows file time);
 // 0 means the time is absent.
 class TimeStamp {
@@ -19,3 +21,5 @@ class TimeStamp {
  private:
   uint64_t value_ = 0;
 };
+
+}  // namespace vek

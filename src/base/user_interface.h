@@ -4,6 +4,8 @@
 
 #include "base/time_stamp.h"
 
+namespace vek {
+
 class ProtectedPassword;
 
 // Answers to the question whether an existing file is replaced.
@@ -63,3 +65,5 @@ class UserInterface {
 // Null until a front-end installs its interface; messages are dropped then.
 UserInterface* userInterface();
 void setUserInterface(UserInterface* ui);
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vek {
+
 namespace {
 
 bool isHighSurrogate(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -95,3 +97,5 @@ bool utf8Decode(const char* bytes, char16_t* buffer, size_t size) {
   if (buffer && size > 0) buffer[used] = 0;
   return valid;
 }
+
+}  // namespace vek

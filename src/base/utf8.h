@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // UTF-16 to UTF-8. Room is size - 1 bytes plus the terminator; a character
 // whose bytes do not fit ends the conversion. Unpaired surrogates are
 // written as three-byte forms. The output is always terminated (size > 0).
@@ -10,3 +12,5 @@ void utf8Encode(const char16_t* wide, char* buffer, size_t size);
 // buffer only validates. An invalid sequence stops decoding and gives false;
 // values above U+10FFFF are dropped and give false, decoding goes on.
 bool utf8Decode(const char* bytes, char16_t* buffer, size_t size);
+
+}  // namespace vek

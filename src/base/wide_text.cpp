@@ -1,5 +1,7 @@
 #include "base/wide_text.h"
 
+namespace vek {
+
 // An absent source counts as empty text; a size of 0 writes nothing.
 
 size_t wideLength(const char16_t* s) {
@@ -30,3 +32,5 @@ void appendBounded(char16_t* destination, const char16_t* source, size_t size) {
   if (length + 1 >= size) return;
   copyBounded(destination + length, source, size - length);
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/path_names.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 namespace {
 
 const char16_t* findChar(const char16_t* s, char16_t c) {
@@ -99,3 +101,5 @@ size_t selectEntry(NameList& masks, const char16_t* entryName, bool* exact,
   }
   return 0;
 }
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 class NameList;
 
 // `*` and `?` matching of a whole name, ignoring case. A `.` in the mask
@@ -17,3 +19,5 @@ bool matchesMask(const char16_t* mask, const char16_t* name);
 // Moves the list's read position.
 size_t selectEntry(NameList& masks, const char16_t* entryName, bool* exact,
                    char16_t* maskBuffer, size_t maskSize);
+
+}  // namespace vek

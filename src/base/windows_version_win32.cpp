@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vek {
+
 uint32_t windowsVersion() {
   static bool known = false;
   static uint32_t version = 0;
@@ -17,3 +19,5 @@ uint32_t windowsVersion() {
   }
   return version;
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "console/argument_join.h"
 
+namespace vek {
+
 namespace {
 
 bool hasBlanks(const char16_t* argument) {
@@ -33,3 +35,5 @@ bool joinArguments(const char16_t* const* arguments, size_t count, char16_t* buf
   buffer[used] = 0;
   return fits;
 }
+
+}  // namespace vek

@@ -9,6 +9,8 @@
 #include "extract/extraction_run.h"
 #include "io/file_system.h"
 
+namespace vek {
+
 namespace {
 
 // Names are written relative to the current directory, so the destination
@@ -53,3 +55,5 @@ void runConsoleExtraction() {
   }
   sfx.extracting = false;
 }
+
+}  // namespace vek

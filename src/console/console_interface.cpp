@@ -13,6 +13,8 @@
 #include "console/replace_question.h"
 #include "base/text_by_id.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kExtractingTextId = 101;
@@ -114,3 +116,5 @@ void ConsoleInterface::writeLine(const char16_t* text, bool error) {
 }
 
 void ConsoleInterface::finish() { progress_.clear(); }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "console/progress_line.h"
 #include "console/terminal.h"
 
+namespace vek {
+
 // The console front-end's side of the engine: messages are lines on the
 // terminal, counted in the run state; questions are asked at the terminal.
 // On an interactive terminal the current entry and the percentage share one
@@ -35,3 +37,5 @@ class ConsoleInterface : public UserInterface {
   Terminal& terminal_;
   ProgressLine progress_;
 };
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "console/argument_join.h"
 #include "console/console_run.h"
 
+using namespace vek;
+
 namespace {
 constexpr size_t kArgumentSize = 4096;
 constexpr size_t kCommandLineSize = 32768;

@@ -10,6 +10,8 @@
 #include "console/terminal.h"
 #include "base/text_by_id.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kSomeNotCreatedTextId = 160;
@@ -40,3 +42,5 @@ uint32_t runConsole(const char16_t* commandLine) {
   setUserInterface(nullptr);
   return exitCode;
 }
+
+}  // namespace vek

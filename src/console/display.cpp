@@ -3,6 +3,8 @@
 #include "base/format_text.h"
 #include "base/path_names.h"
 
+namespace vek {
+
 void makeDisplayName(const char16_t* name, char16_t* buffer, size_t size, bool keepLineBreaks) {
   if (size == 0) return;
   size_t used = 0;
@@ -55,3 +57,5 @@ size_t displayWidth(const char16_t* text) {
   for (const char16_t* p = text; *p != 0; ++p) width += unitWidth(*p);
   return width;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "base/time_stamp.h"
 
+namespace vek {
+
 // How names, times and sizes are shown on the terminal.
 
 // `name` with the platform's own separator between components and every
@@ -29,3 +31,5 @@ struct CalendarTime {
   int year, month, day, hour, minute;
 };
 bool toLocalCalendar(TimeStamp time, CalendarTime* calendar);
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "console/display.h"
 
+namespace vek {
+
 const char16_t kDisplaySeparator = u'/';
 
 bool toLocalCalendar(TimeStamp time, CalendarTime* calendar) {
@@ -13,3 +15,5 @@ bool toLocalCalendar(TimeStamp time, CalendarTime* calendar) {
   *calendar = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
   return true;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "console/display.h"
 
+namespace vek {
+
 const char16_t kDisplaySeparator = u'\\';
 
 bool toLocalCalendar(TimeStamp time, CalendarTime* calendar) {
@@ -14,3 +16,5 @@ bool toLocalCalendar(TimeStamp time, CalendarTime* calendar) {
   *calendar = {parts.wYear, parts.wMonth, parts.wDay, parts.wHour, parts.wMinute};
   return true;
 }
+
+}  // namespace vek

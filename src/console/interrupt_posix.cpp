@@ -2,6 +2,8 @@
 
 #include "console/interrupt.h"
 
+namespace vek {
+
 namespace {
 
 volatile sig_atomic_t pressed = 0;
@@ -20,3 +22,5 @@ void catchInterrupt() {
 }
 
 bool interrupted() { return pressed != 0; }
+
+}  // namespace vek

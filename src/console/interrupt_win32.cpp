@@ -2,6 +2,8 @@
 
 #include "console/interrupt.h"
 
+namespace vek {
+
 namespace {
 
 volatile LONG pressed = 0;
@@ -18,3 +20,5 @@ BOOL WINAPI onControl(DWORD event) {
 void catchInterrupt() { SetConsoleCtrlHandler(onControl, TRUE); }
 
 bool interrupted() { return InterlockedCompareExchange(&pressed, 0, 0) != 0; }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "console/display.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 void promptForPassword(Terminal& terminal, PasswordKind kind, const char16_t* name) {
@@ -38,3 +40,5 @@ bool askPasswordQuestion(Terminal& terminal, PasswordKind kind, const char16_t* 
   if (store.isSet()) sfx.knownPassword = store;
   return store.isSet();
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "base/wide_text.h"
 #include "console/display.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint64_t kScaleAbove = 1000000;
@@ -76,3 +78,5 @@ void ProgressLine::draw() {
   terminal_.write(line);
   shownWidth_ = width > shownWidth_ ? width : shownWidth_;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "console/terminal.h"
 
+namespace vek {
+
 // Percentage of `position` in `total`: large counts are scaled down first,
 // a total of 0 gives 0 and a position beyond the total 100.
 uint32_t progressPercent(uint64_t position, uint64_t total);
@@ -28,3 +30,5 @@ class ProgressLine {
   char16_t text_[kTextSize] = {};
   size_t shownWidth_ = 0;  // 0 when nothing is on the screen
 };
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "io/file_finder.h"
 #include "base/text_by_id.h"
 
+namespace vek {
+
 namespace {
 
 bool compareAsciiNoCase(const char16_t* typed, const char16_t* lowerWord, size_t length) {
@@ -116,3 +118,5 @@ OverwriteAnswer askReplaceQuestion(Terminal& terminal, char16_t* name, size_t si
     }
   }
 }
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 #include "base/user_interface.h"
 #include "console/terminal.h"
 
+namespace vek {
+
 // The answer a typed line gives to the overwrite question: the answer's
 // letter or its whole word (yes, no, all, never, rename, cancel), in any
 // case, blanks around it allowed. False for anything else.
@@ -18,3 +20,5 @@ bool parseReplaceAnswer(const char16_t* line, OverwriteAnswer* answer);
 // empty name goes back to the question. The end of the input cancels.
 OverwriteAnswer askReplaceQuestion(Terminal& terminal, char16_t* name, size_t size,
                                    uint64_t fileSize, TimeStamp mtime);
+
+}  // namespace vek

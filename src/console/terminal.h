@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // The console's two channels: messages, questions and the progress line go
 // to standard error; answers come from standard input. The prompts talk to
 // this interface so that they can be driven by scripted answers too.
@@ -34,3 +36,5 @@ class SystemTerminal : public Terminal {
   bool askInteractive();
   int interactive_ = -1;
 };
+
+}  // namespace vek

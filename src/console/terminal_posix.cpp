@@ -10,6 +10,8 @@
 #include "console/terminal.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kLineBytes = 4096;
@@ -93,3 +95,5 @@ size_t SystemTerminal::columns() {
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
   return kDefaultColumns;
 }
+
+}  // namespace vek

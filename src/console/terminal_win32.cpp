@@ -7,6 +7,8 @@
 #include "console/terminal.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kLineBytes = 4096;
@@ -112,3 +114,5 @@ size_t SystemTerminal::columns() {
   int width = info.srWindow.Right - info.srWindow.Left + 1;
   return width > 0 ? static_cast<size_t>(width) : kDefaultColumns;
 }
+
+}  // namespace vek

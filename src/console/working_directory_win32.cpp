@@ -2,6 +2,10 @@
 
 #include "console/working_directory.h"
 
+namespace vek {
+
 bool enterDirectory(const char16_t* path) {
   return SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path)) != 0;
 }
+
+}  // namespace vek

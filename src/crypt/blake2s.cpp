@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vek {
+
 void Blake2sHasher::begin() {
   // Digest length 32, no key, fanout 1, depth 1.
   beginWithParameters(0x01010020, 0, 0, false);
@@ -88,3 +90,5 @@ void Blake2sHasher::finish(uint8_t digest[kDigestSize]) {
     digest[4 * i + 3] = static_cast<uint8_t>(word >> 24);
   }
 }
+
+}  // namespace vek

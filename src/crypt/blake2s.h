@@ -4,6 +4,8 @@
 
 #include "crypt/blake2s_compress.h"
 
+namespace vek {
+
 // A BLAKE2s-256 state without a key: either a plain hash or one node of a
 // BLAKE2sp tree. A block is compressed only once more input follows it, so
 // the last block is always the one that finish compresses with the
@@ -34,3 +36,5 @@ class Blake2sHasher {
   uint32_t fill_;  // 0 to 64: a full block stays held until more input comes
   bool lastNode_;
 };
+
+}  // namespace vek

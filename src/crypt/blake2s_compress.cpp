@@ -2,6 +2,8 @@
 
 #include "crypt/blake2s_sigma.h"
 
+namespace vek {
+
 namespace {
 
 inline uint32_t load32(const uint8_t* p) {
@@ -50,3 +52,5 @@ void blake2sCompressPortable(Blake2sChain& chain, const uint8_t* block) {
   }
   for (int i = 0; i < 8; i++) chain.h[i] ^= v[i] ^ v[i + 8];
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 
 #include "crypt/simd_level.h"
 
+namespace vek {
+
 // What one BLAKE2s compression reads and updates.
 struct Blake2sChain {
   uint32_t h[8];  // chaining value
@@ -21,3 +23,5 @@ void blake2sCompressPortable(Blake2sChain& chain, const uint8_t* block);
 #if VEK_X86
 void blake2sCompressSse2(Blake2sChain& chain, const uint8_t* block);
 #endif
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 
 #include "crypt/blake2s_sigma.h"
 
+namespace vek {
+
 // The 32-bit build's baseline has no SSE2, so only these functions may use
 // it; they run only when simdLevel says the processor has it.
 #define VEK_SSE2_INLINE __attribute__((target("sse2"), always_inline)) inline
@@ -80,5 +82,7 @@ VEK_SSE2_ENTRY void blake2sCompressSse2(Blake2sChain& chain, const uint8_t* bloc
   storeWords(&chain.h[0], _mm_xor_si128(h0, _mm_xor_si128(row1, row3)));
   storeWords(&chain.h[4], _mm_xor_si128(h1, _mm_xor_si128(row2, row4)));
 }
+
+}  // namespace vek
 
 #endif  // VEK_X86

@@ -4,6 +4,8 @@
 
 #include "base/thread_pool.h"
 
+namespace vek {
+
 namespace {
 
 // One leaf's share of whole rows: the blocks at 0, 512, 1024, ... from `data`.
@@ -98,3 +100,5 @@ void Blake2spHasher::finish(uint8_t digest[kDigestSize]) const {
   }
   root.finish(digest);
 }
+
+}  // namespace vek

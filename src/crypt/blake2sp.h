@@ -4,6 +4,8 @@
 
 #include "crypt/blake2s.h"
 
+namespace vek {
+
 class ThreadPool;
 
 // BLAKE2sp-256 without a key: the input is cut into 64-byte blocks, block k
@@ -37,3 +39,5 @@ class Blake2spHasher {
   uint8_t row_[kRowSize];
   uint32_t rowFill_;  // 0 to kRowSize - 1 between calls
 };
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // CRC-32 with the reflected polynomial 0xEDB88320 (the checksum of Ethernet,
 // PNG and gzip), continued from `crc`. The register is neither inverted on
 // entry nor on exit: callers start from 0xFFFFFFFF and complement the final
@@ -20,3 +22,5 @@ uint32_t crc32UpdateFolding(uint32_t crc, const void* data, size_t length);
 // Whether this processor has the instructions the folding path needs
 // (found once, at start-up).
 bool crc32FoldingAvailable();
+
+}  // namespace vek

@@ -20,6 +20,8 @@
 
 #include "crypt/crc32.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kPolynomial = 0xEDB88320;
@@ -122,3 +124,5 @@ VEK_FOLDING_TARGET uint32_t crc32UpdateFolding(uint32_t crc, const void* data, s
   crc = crc32UpdateSlicing(0, remainder, sizeof remainder);
   return crc32UpdateSlicing(crc, p, length);
 }
+
+}  // namespace vek

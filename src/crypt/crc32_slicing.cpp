@@ -1,5 +1,7 @@
 #include "crypt/crc32.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kPolynomial = 0xEDB88320;
@@ -53,3 +55,5 @@ uint32_t crc32UpdateSlicing(uint32_t crc, const void* data, size_t length) {
   for (; length > 0; length--) crc = crcByte(crc, *p++);
   return crc;
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "crypt/hmac_sha256.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 void resetHashValue(HashValue& value, HashType type) {
   std::memset(&value, 0, sizeof(value));
   value.type = type;
@@ -81,3 +83,5 @@ bool DataHash::matches(const HashValue& expected, const uint8_t* hashKey) const 
   if (hashKey != nullptr) toMacForm(value, hashKey);
   return hashValuesEqual(value, expected);
 }
+
+}  // namespace vek

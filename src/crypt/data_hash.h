@@ -4,6 +4,8 @@
 
 #include "crypt/blake2sp.h"
 
+namespace vek {
+
 class ThreadPool;
 
 // The checksum kinds an archive entry may carry; 1 is not used.
@@ -66,3 +68,5 @@ class DataHash {
   uint32_t threadCount_;
   ThreadPool* pool_;
 };
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "crypt/sha256.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 void computeHmacSha256(const void* key, size_t keyLength, const void* data, size_t length,
                        uint8_t digest[32]) {
   constexpr size_t kBlock = Sha256Hasher::kBlockSize;
@@ -35,3 +37,5 @@ void computeHmacSha256(const void* key, size_t keyLength, const void* data, size
   wipeMemory(pad, sizeof pad);
   wipeMemory(inner, sizeof inner);
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 void scrambleMemory(void* buffer, size_t length) {
   uint8_t* bytes = static_cast<uint8_t*>(buffer);
   const uint32_t processId = currentProcessId();
@@ -7,3 +9,5 @@ void scrambleMemory(void* buffer, size_t length) {
     bytes[i] ^= static_cast<uint8_t>(processId + i + kScrambleAddend);
   }
 }
+
+}  // namespace vek

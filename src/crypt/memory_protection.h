@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // In-place protection of secrets in process memory.
 //
 // On Windows the buffer's length rounded down to a multiple of 16 is passed to
@@ -22,3 +24,5 @@ inline constexpr uint8_t kScrambleAddend = 0x4B;
 // Platform seam: the id of the running process (GetCurrentProcessId on
 // Windows, getpid on POSIX).
 uint32_t currentProcessId();
+
+}  // namespace vek

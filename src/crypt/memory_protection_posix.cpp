@@ -2,6 +2,8 @@
 
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
 
 // POSIX has no counterpart of CryptProtectMemory: always the scrambler, over
@@ -9,3 +11,5 @@ uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
 void protectMemory(void* buffer, size_t length, bool /*protect*/) {
   scrambleMemory(buffer, length);
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/error_state.h"
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 namespace {
 
 // CryptProtectMemory and CryptUnprotectMemory share this signature.
@@ -85,3 +87,5 @@ void protectMemory(void* buffer, size_t length, bool protect) {
     raiseError(ExitFatalError);
   }
 }
+
+}  // namespace vek

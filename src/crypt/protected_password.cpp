@@ -5,6 +5,8 @@
 #include "crypt/memory_protection.h"
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 // Wipes a local plain-text buffer on every way out of a scope, including a
@@ -103,3 +105,5 @@ void ProtectedPassword::clear() {
   present_ = false;
   wipeMemory(store_, sizeof(store_));
 }
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+namespace vek {
+
 // A password held in process memory only in protected form.
 // The plain text exists only in buffers that the caller passes to getText
 // and wipes (wipeMemory) when done with them.
@@ -36,3 +38,5 @@ class ProtectedPassword {
   char16_t store_[kCapacity];
   bool present_;
 };
+
+}  // namespace vek

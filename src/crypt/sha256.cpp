@@ -4,6 +4,8 @@
 
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 namespace {
 
 // First 32 bits of the fractional parts of the cube roots of the first 64
@@ -130,3 +132,5 @@ void Sha256Hasher::compressBlock(const uint8_t* block) {
   state_[6] += g;
   state_[7] += h;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // SHA-256 (FIPS 180-4). A new hasher is ready for input; after result() it
 // must be given init() again before it takes more. The state is wiped by
 // result() and by the destructor, since it may hold key-derived bytes.
@@ -32,3 +34,5 @@ class Sha256Hasher {
   uint8_t buffer_[kBlockSize];
   size_t buffered_;
 };
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include <cpuid.h>
 #endif
 
+namespace vek {
+
 namespace {
 
 int detectSimdLevel() {
@@ -21,3 +23,5 @@ int detectSimdLevel() {
 }  // namespace
 
 const int simdLevel = detectSimdLevel();
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vek {
+
 // The processor's vector instruction level, found once before main with
 // CPUID: 4 SSE4.1, 3 SSSE3, 2 SSE2, 1 SSE, 0 none (and on processors that are
 // not x86). Code that runs before it is set reads 0 and takes the portable
@@ -11,3 +13,5 @@ extern const int simdLevel;
 #else
 #define VEK_X86 0
 #endif
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "crypt/wipe_memory.h"
 
+namespace vek {
+
 void wipeMemory(void* buffer, size_t length) {
   // Every store goes through a volatile lvalue, so none of them may be left
   // out, even when the buffer is released right after the call.
@@ -13,3 +15,5 @@ void wipeMemory(void* buffer, size_t length) {
   __asm__ __volatile__("" : : "r"(buffer) : "memory");
 #endif
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vek {
+
 // Eight bytes at `p` as a big-endian number.
 inline uint64_t loadBigEndian64(const uint8_t* p) {
   uint64_t value;
@@ -84,3 +86,5 @@ class CachedBitReader {
   uint32_t bitPos_;  // from the buffer's start
   uint64_t cache_;   // the next bits, left-aligned
 };
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "format/alphabet50.h"
 #include "format/block_check50.h"
 
+namespace vek {
+
 bool Decoder::readBlockHeader() {
   if (input_.pos > dataEnd_ - 7 && !refillInput()) return false;
   input_.alignToByte();
@@ -75,3 +77,5 @@ bool Decoder::readTables50() {
   buildTable(next, kRepeatLengthSymbols, repLenTable_);
   return true;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // Where a decoder takes its packed bytes from. The archive layer provides
 // one that reads an entry's data; tests feed bytes from memory.
 class ByteSource {
@@ -18,3 +20,5 @@ class ByteSink {
   virtual ~ByteSink() = default;
   virtual void writeUnpacked(const uint8_t* source, size_t count) = 0;
 };
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #include "decode/decoder.h"
 #include "format/alphabet50.h"
 
+namespace vek {
+
 namespace {
 
 // The symbol loop refills its bits before a main symbol and before a
@@ -119,3 +121,5 @@ void Decoder::decodeMethod50(bool solid) {
   writePos_ = pos;
   flushWindow();
 }
+
+}  // namespace vek

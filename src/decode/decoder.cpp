@@ -5,6 +5,8 @@
 
 #include "base/thread_pool.h"
 
+namespace vek {
+
 namespace {
 
 // Reading stops this far before the end of the buffered data for a refill;
@@ -86,3 +88,5 @@ bool Decoder::refillInput() {
   }
   return got != -1;
 }
+
+}  // namespace vek

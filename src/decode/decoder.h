@@ -10,6 +10,8 @@
 #include "decode/huff_table.h"
 #include "decode/split_window.h"
 
+namespace vek {
+
 class ThreadPool;
 
 // The start of one method-5.0 code block as read from the stream.
@@ -158,3 +160,5 @@ inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distan
   if (i < length) copyFirstAndLast<uint64_t>(out + length - 8, in + length - 8, 8);
   return to + length;
 }
+
+}  // namespace vek

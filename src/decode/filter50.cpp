@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vek {
+
 namespace {
 
 uint8_t* undoDelta(const uint8_t* data, uint32_t length, uint32_t channels,
@@ -101,3 +103,5 @@ uint8_t* applyFilter50(uint8_t* data, uint32_t length, const FilterRecord& recor
       return nullptr;
   }
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "base/grow_array.h"
 #include "format/filter_kind.h"
 
+namespace vek {
+
 // A queued record already applied, removed from the queue at the end of the
 // write-out; no 3-bit kind is 8. Kinds 4 to 7 are accepted; their blocks
 // produce no output.
@@ -27,3 +29,5 @@ struct FilterRecord {
 // whose block is dropped.
 uint8_t* applyFilter50(uint8_t* data, uint32_t length, const FilterRecord& record,
                        uint32_t fileOffset, GrowArray<uint8_t>& deltaOutput);
+
+}  // namespace vek

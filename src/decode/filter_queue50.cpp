@@ -2,6 +2,8 @@
 
 #include "decode/decoder.h"
 
+namespace vek {
+
 namespace {
 
 // More pending filters than this mean damaged data.
@@ -112,3 +114,5 @@ void Decoder::flushWindow() {
     flushLimit_ = flushedPos_;
   }
 }
+
+}  // namespace vek

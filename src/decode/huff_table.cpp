@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace vek {
+
 namespace {
 
 // Each code of up to quickBits bits owns a run of entries: those whose
@@ -62,3 +64,5 @@ uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v) {
   if (index >= table.symbolCount) index = 0;
   return (length << 16) | table.sortedSymbols[index];
 }
+
+}  // namespace vek

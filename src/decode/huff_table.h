@@ -4,6 +4,8 @@
 #include "decode/bit_reader.h"
 #include "format/alphabet50.h"
 
+namespace vek {
+
 // A canonical Huffman code: codes of one length are consecutive and ordered
 // by symbol number, shorter codes come first. Codes up to `quickBits` long
 // are decoded by one lookup; longer ones by a search over `limits`.
@@ -51,3 +53,5 @@ inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   input.skipBits(found >> 16);
   return found & 0xFFFF;
 }
+
+}  // namespace vek

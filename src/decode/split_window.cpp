@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace vek {
+
 void* allocateZeroedWindow(size_t bytes) { return std::calloc(bytes, 1); }
 
 namespace {
@@ -57,3 +59,5 @@ uint8_t* SplitWindow::piece(uint32_t pos, uint32_t length, uint32_t& pieceLength
   pieceLength = std::min(length, ends_[i] - pos);
   return fragments_[i] + (pos - start(i));
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // Hands out zero-filled window memory, or null when there is none; the
 // memory is released with std::free. The decoder takes it as a seam so that
 // a failing allocation, and with it the fragmented window, can be forced.
@@ -43,3 +45,5 @@ class SplitWindow {
   uint32_t ends_[kMaxFragments] = {};
   uint32_t count_ = 0;
 };
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/error_state.h"
 #include "decode/decoder.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kMinWindow = 0x40000;
@@ -96,3 +98,5 @@ void Decoder::emitOutput(const uint8_t* bytes, size_t count) {
   sink_->writeUnpacked(bytes, static_cast<size_t>(std::min<uint64_t>(count, room)));
   producedSize_ += count;
 }
+
+}  // namespace vek

@@ -12,6 +12,8 @@
 #include "io/file_finder.h"
 #include "io/system_time.h"
 
+namespace vek {
+
 namespace {
 
 // More threads than this do not make decoding faster.
@@ -91,3 +93,5 @@ bool ExtractionRun::askEntryPassword(const EntryRecord& entry) {
   showMessage(MsgWrongPassword, archiveName_, entry.name);
   return false;
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "base/path_names.h"
 #include "base/time_stamp.h"
 
+namespace vek {
+
 class ArchiveReader;
 class Decoder;
 class DiskFile;
@@ -71,3 +73,5 @@ class ExtractionRun {
   bool passwordCancelled_ = false;
   TimeStamp startTime_;
 };
+
+}  // namespace vek

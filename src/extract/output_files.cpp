@@ -17,6 +17,8 @@
 #include "extract/overwrite_prompt.h"
 #include "extract/short_name.h"
 
+namespace vek {
+
 namespace {
 
 constexpr size_t kCopyBlock = 1 << 20;
@@ -112,7 +114,7 @@ void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
     const uint32_t existing = getAttributes(destPath_);
     if (existing != kInvalidAttributes && (existing & kAttrDirectory)) {
       // A folder that is there already stays.
-      if (setAttributes) ::setAttributes(destPath_, entry.attributes);
+      if (setAttributes) vek::setAttributes(destPath_, entry.attributes);
       created = true;
     } else {
       if (existing != kInvalidAttributes) {
@@ -169,3 +171,5 @@ void ExtractionRun::setEntryTimes(DiskFile& file, const EntryRecord& entry) {
   enabledTimes(options_, entry, times);
   file.setTimes(times[0], times[1], times[2]);
 }
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 #include "archive/extract_options.h"
 #include "io/file_system.h"
 
+namespace vek {
+
 namespace {
 
 // The user's new name replaces only the file name when it has no folder
@@ -53,3 +55,5 @@ OverwriteDecision askOverwrite(ExtractOptions& options, char16_t* path, size_t s
     }
   }
 }
+
+}  // namespace vek

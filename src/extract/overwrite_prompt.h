@@ -4,6 +4,8 @@
 
 #include "base/time_stamp.h"
 
+namespace vek {
+
 struct ExtractOptions;
 
 // What the engine does with an existing item at a destination.
@@ -17,3 +19,5 @@ enum OverwriteDecision : int {
 // the user interface. `path` is a buffer of `size` characters.
 OverwriteDecision askOverwrite(ExtractOptions& options, char16_t* path, size_t size,
                                uint64_t fileSize, TimeStamp mtime);
+
+}  // namespace vek

@@ -17,6 +17,8 @@
 #include "io/file_finder.h"
 #include "io/file_system.h"
 
+namespace vek {
+
 namespace {
 
 // Output files are sized up front only when the stated size is plausible
@@ -297,3 +299,5 @@ bool ExtractionRun::endEntry(ArchiveReader& archive, EntryState& state) {
   }
   return state.decodeOnly;
 }
+
+}  // namespace vek

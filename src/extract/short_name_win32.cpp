@@ -7,6 +7,8 @@
 #include "io/file_system.h"
 #include "io/native_win32.h"
 
+namespace vek {
+
 namespace {
 
 // A free name "rtmpN" in the folder of `path`, N = 0, 123, 246, ...
@@ -50,3 +52,5 @@ bool freeShortNameCollision(const char16_t* path) {
   if (held) placeholder.closeAndDelete();
   return true;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace vek {
+
 // The alphabets of the 5.0 compressed stream, its symbols, and how lengths
 // and distances map onto slots.
 
@@ -57,3 +59,5 @@ inline SlotCode distanceSlot(uint32_t distance) {
 inline uint32_t lengthBonus(uint32_t distance) {
   return (distance > 0x100 ? 1u : 0u) + (distance > 0x2000 ? 1u : 0u) + (distance > 0x40000 ? 1u : 0u);
 }
+
+}  // namespace vek

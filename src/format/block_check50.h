@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // The header in front of every code block of the 5.0 stream: a flags byte,
 // a check byte, then the block's byte count in 1 to 3 bytes.
 
@@ -14,3 +16,5 @@ inline constexpr uint8_t kBlockHasTables = 0x80;
 inline uint8_t blockCheckByte(uint8_t flags, uint32_t size) {
   return static_cast<uint8_t>(0x5A ^ flags ^ size ^ (size >> 8) ^ (size >> 16));
 }
+
+}  // namespace vek

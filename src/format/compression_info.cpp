@@ -1,5 +1,7 @@
 #include "format/compression_info.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kSolid = 0x40;
@@ -26,3 +28,5 @@ CompressionInfo unpackCompressionInfo(uint64_t field) {
   info.dictionary = kSmallestDictionary << ((field >> kDictionaryShift) & kDictionaryMask);
   return info;
 }
+
+}  // namespace vek

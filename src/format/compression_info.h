@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // The compression information of file and service headers: bits 0-5 the
 // algorithm version, counted from 50; bit 6 solid (the entry continues the
 // previous one's state); bits 7-9 the method, 0 stored, 1 to 5 compressed;
@@ -20,3 +22,5 @@ struct CompressionInfo {
 // to the next one.
 uint32_t packCompressionInfo(const CompressionInfo& info);
 CompressionInfo unpackCompressionInfo(uint64_t field);
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // Codes, flags and limits of the 5.0 headers, as the module reads them and
 // the writer writes them. The signature is not here: the module searches its
 // own file for it and must never carry it.
@@ -107,3 +109,5 @@ inline constexpr uint64_t kMaxHeaderSize = (uint64_t{1} << (7 * kMaxHeaderSizeBy
 inline constexpr size_t kMaxNameBytes = 8191;
 // The key derivation runs 2^kdfCount rounds; more are refused.
 inline constexpr uint32_t kMaxKdfCount = 24;
+
+}  // namespace vek

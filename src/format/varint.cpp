@@ -1,5 +1,7 @@
 #include "format/varint.h"
 
+namespace vek {
+
 size_t encodeVarint(uint64_t value, uint8_t* out) {
   size_t length = 0;
   while (value >= 0x80) {
@@ -32,3 +34,5 @@ size_t decodeVarint(const uint8_t* data, size_t size, uint64_t& value) {
   value = 0;
   return 0;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek {
+
 // The variable-length integers of the headers: 7 bits per byte, the lowest
 // group first, the high bit set on every byte but the last.
 
@@ -19,3 +21,5 @@ size_t varintLength(uint64_t value);
 // bytes. Yields the bytes it takes, or 0 when it does not end within them
 // (`value` is then 0). Groups beyond bit 63 add nothing.
 size_t decodeVarint(const uint8_t* data, size_t size, uint64_t& value);
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "base/wide_text.h"
 #include "io/file_system.h"
 
+namespace vek {
+
 namespace {
 
 // Character devices and pipes may refuse large reads as a whole.
@@ -263,3 +265,5 @@ void DiskFile::setTimes(TimeStamp mtime, TimeStamp ctime, TimeStamp atime) {
   if (createFlags_ != kNotCreated && (createFlags_ & kCreateWriteOnly) == 0) nativeFlush(handle_);
   nativeSetTimes(handle_, mtime, ctime, atime);
 }
+
+}  // namespace vek

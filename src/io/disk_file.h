@@ -7,6 +7,8 @@
 #include "base/time_stamp.h"
 #include "io/native_file.h"
 
+namespace vek {
+
 // `open` flags.
 inline constexpr uint32_t kOpenReadWrite = 0x01;
 inline constexpr uint32_t kOpenWriteOnly = 0x02;
@@ -107,3 +109,5 @@ class DiskFile {
   DiskFileError lastError_ = DiskFileOk;
   char16_t name_[kPathSize] = {};
 };
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek {
+
 // File attribute bits as Windows defines them. They are the layer's portable
 // representation: the POSIX side maps its modes onto the few that have a
 // meaning there (read-only, hidden, directory, reparse point).
@@ -14,3 +16,5 @@ inline constexpr uint32_t kAttrReparsePoint = 0x400;
 
 // What getAttributes yields for a name that does not exist.
 inline constexpr uint32_t kInvalidAttributes = 0xFFFFFFFF;
+
+}  // namespace vek

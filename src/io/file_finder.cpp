@@ -4,6 +4,8 @@
 #include "io/file_attributes.h"
 #include "io/native_search.h"
 
+namespace vek {
+
 namespace {
 
 bool isDotName(const char16_t* name) {
@@ -88,3 +90,5 @@ bool findOne(const char16_t* name, FoundFile* found) {
   nativeFindClose(search);
   return fill(name, entry, found);
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "base/path_names.h"
 #include "base/time_stamp.h"
 
+namespace vek {
+
 struct NativeSearch;
 
 struct FoundFile {
@@ -45,3 +47,5 @@ class FileFinder {
 // The one entry of a name without wildcards; false when it does not exist,
 // or the name holds wildcards.
 bool findOne(const char16_t* name, FoundFile* found);
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "base/wide_text.h"
 #include "io/native_file.h"
 
+namespace vek {
+
 bool clearAttributes(const char16_t* name) { return setAttributes(name, 0); }
 
 bool exists(const char16_t* name) { return getAttributes(name) != kInvalidAttributes; }
@@ -47,3 +49,5 @@ bool createParentDirs(const char16_t* path, bool parentsOnly) {
   if (parentsOnly || isPathSeparator(folder[length - 1])) return created;
   return createDirectory(folder, true, 0) == DirectoryCreated;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "base/time_stamp.h"
 #include "io/file_attributes.h"
 
+namespace vek {
+
 // Operations on files and folders by name. None of them reports anything;
 // each returns its result.
 
@@ -31,3 +33,5 @@ CreateDirectoryResult createDirectory(const char16_t* name, bool applyAttributes
 // is whether the last folder tried was created, so folders that exist
 // already count as a failure.
 bool createParentDirs(const char16_t* path, bool parentsOnly);
+
+}  // namespace vek

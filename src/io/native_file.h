@@ -4,6 +4,8 @@
 
 #include "base/time_stamp.h"
 
+namespace vek {
+
 // Platform seam of the file layer: the system's own calls, one job per
 // function, without the layer's rules. Each call that takes a name is tried
 // on Windows with the name as given and, when that fails and a long form
@@ -62,3 +64,5 @@ bool nativeCreateDirectory(const char16_t* name);
 // Also for folders; absent times are left as they are.
 bool nativeSetTimesByName(const char16_t* name, TimeStamp mtime, TimeStamp ctime,
                           TimeStamp atime);
+
+}  // namespace vek

@@ -14,6 +14,8 @@
 #include "io/native_posix.h"
 #include "io/unix_time.h"
 
+namespace vek {
+
 // POSIX mapping of the Windows attributes: read-only is a file without the
 // owner's write bit, hidden is a name starting with a dot, and folders and
 // symbolic links (reparse points) come from the file type. Creation times
@@ -232,3 +234,5 @@ bool deleteFile(const char16_t* name) {
   PosixName path(name);
   return path.ok() && unlink(path.text()) == 0;
 }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 #include "io/file_system.h"
 #include "io/native_win32.h"
 
+namespace vek {
+
 namespace {
 
 // Larger calls are split; reads may come back short anyway.
@@ -156,3 +158,5 @@ bool setAttributes(const char16_t* name, uint32_t attributes) {
 bool deleteFile(const char16_t* name) {
   return withLongForm(name, FALSE, DeleteFileW) != FALSE;
 }
+
+}  // namespace vek

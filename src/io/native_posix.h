@@ -3,6 +3,8 @@
 #include "base/path_names.h"
 #include "io/native_search.h"
 
+namespace vek {
+
 // A module name as the system takes it: UTF-8, '/' between components. A
 // name longer than the module's path buffer is refused (errno
 // ENAMETOOLONG) instead of being cut, as a cut name names another file.
@@ -23,3 +25,5 @@ class PosixName {
 // described by itself (as Windows describes a reparse point), with the
 // directory bit when its target is a folder.
 bool statEntry(int folder, const char* path, NativeEntry* entry);
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/time_stamp.h"
 #include "io/native_file.h"
 
+namespace vek {
+
 // Platform seam of FileFinder: a search over the entries of one folder whose
 // names match the last component of a pattern (which may hold wildcards).
 
@@ -26,3 +28,5 @@ NativeSearch* nativeFindFirst(const char16_t* pattern, NativeEntry* entry, FileF
 // False at the end (FileNoMoreFiles) or on an error.
 bool nativeFindNext(NativeSearch* search, NativeEntry* entry, FileFailure* failure);
 void nativeFindClose(NativeSearch* search);
+
+}  // namespace vek

@@ -9,6 +9,8 @@
 #include "io/native_posix.h"
 #include "io/native_search.h"
 
+namespace vek {
+
 // A pattern with wildcards lists its folder and keeps the names that match,
 // with the module's own (case-insensitive) wildcard rules, as Windows does.
 // A pattern without wildcards names one entry, which is looked up directly.
@@ -74,3 +76,5 @@ void nativeFindClose(NativeSearch* search) {
   if (search->folder != nullptr) closedir(search->folder);
   delete search;
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/wide_text.h"
 #include "io/native_win32.h"
 
+namespace vek {
+
 // A search is the find handle itself.
 
 namespace {
@@ -45,3 +47,5 @@ bool nativeFindNext(NativeSearch* search, NativeEntry* entry, FileFailure* failu
 }
 
 void nativeFindClose(NativeSearch* search) { FindClose(static_cast<HANDLE>(search)); }
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "base/path_names.h"
 #include "base/time_stamp.h"
 
+namespace vek {
+
 inline const wchar_t* asWide(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
 
 // Windows drops a final dot or space from a plain name, so a plain call
@@ -56,3 +58,5 @@ inline TimeStamp timeOf(const FILETIME& fileTime) {
   time.setWindows(static_cast<uint64_t>(fileTime.dwHighDateTime) << 32 | fileTime.dwLowDateTime);
   return time;
 }
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "io/system_time.h"
 
+namespace vek {
+
 TimeStamp currentSystemTime() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -9,3 +11,5 @@ TimeStamp currentSystemTime() {
   time.setWindows(static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime);
   return time;
 }
+
+}  // namespace vek

@@ -1,5 +1,7 @@
 #include "io/unix_time.h"
 
+namespace vek {
+
 namespace {
 
 constexpr int64_t kEpoch = static_cast<int64_t>(TimeStamp::kUnixEpochSeconds);
@@ -21,3 +23,5 @@ void unixFromTime(TimeStamp time, int64_t* seconds, uint32_t* nanoseconds) {
   *seconds = static_cast<int64_t>(time.value() / kTicks) - kEpoch;
   *nanoseconds = static_cast<uint32_t>(time.value() % kTicks) * kNanosecondsPerTick;
 }
+
+}  // namespace vek

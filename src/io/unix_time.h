@@ -3,6 +3,8 @@
 
 #include "base/time_stamp.h"
 
+namespace vek {
+
 // Conversions between TimeStamp and POSIX times (seconds and nanoseconds
 // since 1970). TimeStamp counts 100 ns, so the last two digits of the
 // nanoseconds are dropped.
@@ -12,3 +14,5 @@ TimeStamp timeFromUnix(int64_t seconds, uint32_t nanoseconds);
 
 // `time` must be set.
 void unixFromTime(TimeStamp time, int64_t* seconds, uint32_t* nanoseconds);
+
+}  // namespace vek

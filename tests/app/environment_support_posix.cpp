@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 #include "base/utf8.h"
 
+namespace vek {
+
 bool readEnvironment(const char16_t* name, std::u16string& value) {
   char narrow[256];
   utf8Encode(name, narrow, sizeof narrow);
@@ -19,3 +21,5 @@ void unsetEnvironment(const char16_t* name) {
   utf8Encode(name, narrow, sizeof narrow);
   unsetenv(narrow);
 }
+
+}  // namespace vek

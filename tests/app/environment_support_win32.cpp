@@ -2,6 +2,8 @@
 
 #include "app_fixture.h"
 
+namespace vek {
+
 bool readEnvironment(const char16_t* name, std::u16string& value) {
   wchar_t buffer[16384];
   SetLastError(0);
@@ -14,3 +16,5 @@ bool readEnvironment(const char16_t* name, std::u16string& value) {
 void unsetEnvironment(const char16_t* name) {
   SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(name), nullptr);
 }
+
+}  // namespace vek

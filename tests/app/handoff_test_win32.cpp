@@ -6,6 +6,8 @@
 #include "app_fixture.h"
 #include "base/wide_text.h"
 
+namespace vek {
+
 namespace {
 
 class HandoffTest : public AppTest {
@@ -51,3 +53,5 @@ TEST_F(HandoffTest, ReadsTheParentBlockAndConfirmsIt) {
 }
 
 }  // namespace
+
+}  // namespace vek

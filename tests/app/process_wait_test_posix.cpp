@@ -6,6 +6,8 @@
 #include "app/process_wait.h"
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ProcessWait, ReturnsOnceTheChildHasEnded) {
@@ -22,3 +24,5 @@ TEST(ProcessWait, ReturnsOnceTheChildHasEnded) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "app/process_wait.h"
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ProcessWait, ReturnsOnceTheProcessHasEndedAndDrainsTheQueue) {
@@ -28,3 +30,5 @@ TEST(ProcessWait, ReturnsOnceTheProcessHasEndedAndDrainsTheQueue) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 class PublishTest : public AppTest {
@@ -60,3 +62,5 @@ TEST_F(PublishTest, ModuleNameAndStartTimeArePublished) {
 }
 
 }  // namespace
+
+}  // namespace vek

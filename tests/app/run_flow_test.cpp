@@ -4,6 +4,8 @@
 
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ExitCode, SetupCodeWinsOverRecordedCode) {
@@ -56,3 +58,5 @@ TEST_F(AppTest, StartRunWithoutCommandLineStillPublishesTheModule) {
 }
 
 }  // namespace
+
+}  // namespace vek

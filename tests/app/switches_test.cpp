@@ -2,6 +2,8 @@
 
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 struct SwitchCase {
@@ -67,3 +69,5 @@ TEST_F(AppTest, LongDestinationIsCutToThePathBuffer) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveTempFolderTest,
                                            RemoveCase{"Setup", false, false}));
 
 }  // namespace
+
+}  // namespace vek

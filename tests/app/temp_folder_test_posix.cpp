@@ -4,6 +4,8 @@
 #include "app/temp_folder.h"
 #include "app_fixture.h"
 
+namespace vek {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,3 +30,5 @@ TEST_F(AppTest, TempFolderRemovalNeverFollowsLinks) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "base/user_interface.h"
 #include "base/text_by_id.h"
 
+namespace vek {
+
 void ArchiveTest::SetUp() {
   errorState.code = ExitSuccess;
   setUserInterface(&ui);
@@ -43,3 +45,5 @@ std::vector<HeaderKind> walkKinds(ArchiveReader& reader) {
   }
   return kinds;
 }
+
+}  // namespace vek

@@ -9,6 +9,8 @@
 #include "archive/archive_reader.h"
 #include "base/error_state.h"
 
+namespace vek {
+
 // A scratch folder, vekpack in-process, and the engine's messages recorded.
 class ArchiveTest : public PackTest {
  protected:
@@ -32,3 +34,5 @@ class ArchiveTest : public PackTest {
 std::u16string widePath(const std::filesystem::path& path);
 // Reads headers until none is left; yields the kinds read.
 std::vector<HeaderKind> walkKinds(ArchiveReader& reader);
+
+}  // namespace vek

@@ -10,6 +10,8 @@
 #include "crypt/blake2sp.h"
 #include "crypt/crc32.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint64_t kEpochTicks = 11644473600ULL * 10000000ULL;
@@ -226,3 +228,5 @@ TEST_F(ReaderRoundTrip, FindsHeadersByKindAndServiceName) {
 }
 
 }  // namespace
+
+}  // namespace vek

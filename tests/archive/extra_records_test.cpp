@@ -7,6 +7,8 @@
 #include "crypt/sha256.h"
 #include "raw_archive.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kTextUnknownEncryption = 200;
@@ -252,3 +254,5 @@ TEST_F(RawHeaders, LocatorRecordOfTheMainHeader) {
 }
 
 }  // namespace
+
+}  // namespace vek

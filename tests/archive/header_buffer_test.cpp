@@ -9,6 +9,8 @@
 #include "crypt/crc32.h"
 #include "io/disk_file.h"
 
+namespace vek {
+
 namespace {
 
 // Flips every byte, and counts what it was given.
@@ -152,3 +154,5 @@ TEST_F(HeaderBufferTest, ShortDecryptedReadLeavesZerosNotStaleBytes) {
 }
 
 }  // namespace
+
+}  // namespace vek

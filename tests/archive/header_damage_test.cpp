@@ -7,6 +7,8 @@
 #include "archive_fixture.h"
 #include "raw_archive.h"
 
+namespace vek {
+
 namespace {
 
 // Text ids of the messages these failures show.
@@ -159,3 +161,5 @@ TEST_F(HeaderDamage, TheSmallestHeaderIsEightBytes) {
   EXPECT_EQ(reader.nextHeader(), 8u);
   EXPECT_EQ(reader.headerKind, HeaderEndOfArchive);
 }
+
+}  // namespace vek

@@ -10,6 +10,8 @@
 #include "archive_fixture.h"
 #include "crypt/crc32.h"
 
+namespace vek {
+
 namespace {
 
 class XorDecryptor : public BlockDecryptor {
@@ -159,3 +161,5 @@ TEST_F(PackedStreamTest, DiscardedOutputIsStillHashedAndCancelIsHonoured) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include "crypt/crc32.h"
 
+namespace vek {
+
 std::string varint(uint64_t value) {
   std::string out;
   while (value >= 0x80) {
@@ -76,3 +78,5 @@ std::string endHeader50(uint64_t flags) { return header50(5, 0, varint(flags)); 
 std::string archive50(const std::string& headers) {
   return signature50() + mainHeader50() + headers + endHeader50();
 }
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace vek {
+
 // Hand-built pieces of 5.0 archives, for headers that the writer would
 // never make.
 
@@ -42,3 +44,5 @@ std::string mainHeader50(uint64_t archiveFlags = 0, const std::string& extra = "
 std::string endHeader50(uint64_t flags = 0);
 // Signature, main header, the given headers, end header.
 std::string archive50(const std::string& headers);
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "archive_fixture.h"
 #include "raw_archive.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint32_t kTextHeaderDamaged = 105;
@@ -79,3 +81,5 @@ TEST_F(SignatureSearch, NothingAfterTheSignatureIsNoArchive) {
 }
 
 }  // namespace
+
+}  // namespace vek

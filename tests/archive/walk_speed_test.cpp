@@ -6,6 +6,8 @@
 
 #include "archive_fixture.h"
 
+namespace vek {
+
 namespace {
 
 class WalkSpeed : public ArchiveTest {};
@@ -34,3 +36,5 @@ TEST_F(WalkSpeed, TenThousandEntriesAreWalkedQuickly) {
 }
 
 }  // namespace
+
+}  // namespace vek

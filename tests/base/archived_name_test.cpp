@@ -6,6 +6,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 TEST(SlashesToBackslashesTest, WideAndNarrowInPlace) {
@@ -110,3 +112,5 @@ TEST(ComposeNameTest, PrecomposesDecomposedLetters) {
 }
 
 }  // namespace
+
+}  // namespace vek

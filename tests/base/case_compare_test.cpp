@@ -6,6 +6,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 TEST(CompareNoCaseTest, EqualIgnoringCase) {
@@ -72,3 +74,5 @@ TEST(UpperCaseTest, SingleCharacters) {
 }
 
 }  // namespace
+
+}  // namespace vek

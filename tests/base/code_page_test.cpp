@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 // Windows-1252, the code page of the builds' test machines and of the
@@ -35,3 +37,5 @@ TEST(CodePageTest, MissingCharactersAndShortBuffers) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ParseInt64Test, Values) {
@@ -50,3 +52,5 @@ TEST(Int64ToTextTest, Values) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/last_error.h"
 #include "recording_interface.h"
 
+namespace vek {
+
 namespace {
 
 class ErrorStateTest : public ::testing::Test {
@@ -172,3 +174,5 @@ TEST_F(ErrorStateTest, NothingIsShownWithoutASink) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vek {
+
 namespace {
 
 std::u16string format(const char16_t* pattern, ...) {
@@ -168,3 +170,5 @@ TEST(FormatTextTest, HugeWidthIsCutToTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 std::u16string current() {
@@ -97,3 +99,5 @@ TEST(FullPathNameTest, EmptyAndInPlace) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -10,6 +10,8 @@
 #include "base/error_state.h"
 #include "recording_interface.h"
 
+namespace vek {
+
 namespace {
 
 class GrowArrayTest : public testing::Test {
@@ -183,3 +185,5 @@ TEST_F(GrowArrayTest, OverflowingSizesFailAsOutOfMemory) {
 }
 
 }  // namespace
+
+}  // namespace vek

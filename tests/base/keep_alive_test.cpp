@@ -5,6 +5,8 @@
 #include "base/error_state.h"
 #include "recording_interface.h"
 
+namespace vek {
+
 namespace {
 
 class KeepAliveTest : public testing::Test {
@@ -55,3 +57,5 @@ TEST_F(KeepAliveTest, WithoutUserInterfaceNothingIsRaised) {
 }
 
 }  // namespace
+
+}  // namespace vek

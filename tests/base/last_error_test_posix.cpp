@@ -5,6 +5,8 @@
 #include "base/error_state.h"
 #include "recording_interface.h"
 
+namespace vek {
+
 namespace {
 
 class ErrnoClobberingInterface : public RecordingInterface {
@@ -27,3 +29,5 @@ TEST(LastError, ShowingAMessageKeepsErrno) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/error_state.h"
 #include "recording_interface.h"
 
+namespace vek {
+
 namespace {
 
 class LastErrorClobberingInterface : public RecordingInterface {
@@ -27,3 +29,5 @@ TEST(LastError, ShowingAMessageKeepsTheLastError) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 TEST(LittleEndianTextTest, LowByteFirstUpToTheTerminator) {
@@ -34,3 +36,5 @@ TEST(LittleEndianTextTest, CountBoundsBothWays) {
 }
 
 }  // namespace
+
+}  // namespace vek

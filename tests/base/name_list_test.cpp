@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 TEST(NameListTest, KeepsStringsInOrder) {
@@ -50,3 +52,5 @@ TEST(NameListTest, ManyLongNames) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 constexpr ptrdiff_t kAbsent = -1;
@@ -96,3 +98,5 @@ TEST(NextParameterTest, BufferMayBeAbsent) {
 }
 
 }  // namespace
+
+}  // namespace vek

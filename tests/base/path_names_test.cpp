@@ -6,6 +6,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 TEST(PathTestsTest, ClassifyPaths) {
@@ -167,3 +169,5 @@ TEST(PathPartsTest, RootPrefix) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "base/thread_pool.h"
 
+namespace vek {
+
 namespace {
 
 void count(void* argument) { static_cast<std::atomic<int>*>(argument)->fetch_add(1); }
@@ -73,3 +75,5 @@ TEST(PoolRegistryTest, ThreadsAcquireAndReleaseAtTheSameTime) {
 }
 
 }  // namespace
+
+}  // namespace vek

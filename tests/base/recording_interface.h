@@ -5,6 +5,8 @@
 #include "base/user_interface.h"
 #include "crypt/protected_password.h"
 
+namespace vek {
+
 // Collects what the engine shows, in place of a user interface.
 class RecordingInterface : public UserInterface {
  public:
@@ -76,3 +78,5 @@ class RecordingInterface : public UserInterface {
   std::u16string passwordName;
   std::u16string passwordAnswer;  // empty: the question is cancelled
 };
+
+}  // namespace vek

@@ -10,6 +10,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 constexpr const char16_t* kDestination = u"C:\\dest";
@@ -184,3 +186,5 @@ TEST(SafeRelativePathTest, OverlongNamesStayInside) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+namespace vek {
+
 uint64_t currentThreadId() { return GetCurrentThreadId(); }
 
 void yieldThread() { SwitchToThread(); }
+
+}  // namespace vek

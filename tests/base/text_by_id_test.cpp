@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vek {
+
 namespace {
 
 struct Entry {
@@ -78,3 +80,5 @@ TEST(TextById, NinthCallReturnsTheFirstBufferAgain) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "base/thread_pool.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ThreadCountTest, DefaultIsWithinThePoolsRange) {
@@ -32,3 +34,5 @@ INSTANTIATE_TEST_SUITE_P(Masks, ThreadCountFromMaskTest,
                                          MaskCase{0xFFFFFFFFFFFFFFFF, 32}));  // 64 processors
 
 }  // namespace
+
+}  // namespace vek

@@ -12,6 +12,8 @@
 #include "recording_interface.h"
 #include "test_thread.h"
 
+namespace vek {
+
 namespace {
 
 // What one task saw. Written by a worker, read by the test after waitAll.
@@ -244,3 +246,5 @@ TEST(ThreadPoolTest, ErrorInTheBatchStartedByAFullRingReachesAddTask) {
 }
 
 }  // namespace
+
+}  // namespace vek

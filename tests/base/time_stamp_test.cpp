@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek {
+
 namespace {
 
 struct UnixCase {
@@ -43,3 +45,5 @@ TEST(TimeStampTest, AbsentIsZero) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 TEST(Utf8EncodeTest, Forms) {
@@ -60,3 +62,5 @@ TEST(Utf8DecodeTest, Forms) {
 }
 
 }  // namespace
+
+}  // namespace vek

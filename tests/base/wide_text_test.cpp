@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vek {
+
 namespace {
 
 constexpr char16_t kUnwritten = 0xAAAA;
@@ -84,3 +86,5 @@ TEST(CopyBoundedTest, NullDestinationWithSizeZeroIsAllowed) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -9,6 +9,8 @@
 
 #include "show_wide.h"
 
+namespace vek {
+
 namespace {
 
 struct MatchCase {
@@ -95,3 +97,5 @@ TEST(SelectEntryTest, TheDefaultMask) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek {
+
 namespace {
 
 // Composition and time conversion take the modern path on every system the
@@ -13,3 +15,5 @@ TEST(WindowsVersionTest, ModernAndStable) {
 }
 
 }  // namespace
+
+}  // namespace vek

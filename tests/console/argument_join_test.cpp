@@ -7,6 +7,8 @@
 
 #include "base/next_parameter.h"
 
+namespace vek {
+
 namespace {
 
 std::vector<std::u16string> split(const char16_t* commandLine) {
@@ -56,3 +58,5 @@ TEST(ArgumentJoin, ReportsALineThatDoesNotFit) {
 }
 
 }  // namespace
+
+}  // namespace vek

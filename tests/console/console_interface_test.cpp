@@ -9,6 +9,8 @@
 #include "console/display.h"
 #include "scripted_terminal.h"
 
+namespace vek {
+
 namespace {
 
 const std::u16string kSeparator(1, kDisplaySeparator);
@@ -136,3 +138,5 @@ TEST_F(ConsoleInterfaceTest, RetryQuestion) {
 }
 
 }  // namespace
+
+}  // namespace vek

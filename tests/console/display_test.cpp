@@ -8,6 +8,8 @@
 #include "../base/show_wide.h"
 #include "console/progress_line.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ProgressPercent, ScalesAndClamps) {
@@ -73,3 +75,5 @@ TEST(Display, LocalTimeOfAnAbsentTimeIsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace vek

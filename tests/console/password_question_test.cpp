@@ -8,6 +8,8 @@
 #include "../base/show_wide.h"
 #include "scripted_terminal.h"
 
+namespace vek {
+
 namespace {
 
 std::u16string textOf(const ProtectedPassword& password) {
@@ -80,3 +82,5 @@ TEST_F(PasswordQuestionTest, LongAnswerIsCutTo127Characters) {
 }
 
 }  // namespace
+
+}  // namespace vek

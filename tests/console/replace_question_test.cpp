@@ -11,6 +11,8 @@
 #include "../base/show_wide.h"
 #include "scripted_terminal.h"
 
+namespace vek {
+
 namespace {
 
 struct ReplaceQuestionTest : ::testing::Test {
@@ -144,3 +146,5 @@ TEST_F(ReplaceQuestionTest, ShowsTheExistingFile) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -1,6 +1,8 @@
 #include "app/sfx_state.h"
 #include "scripted_terminal.h"
 
+namespace vek {
+
 void RunStateReset::reset() {
   sfx.overwriteAll = false;
   sfx.skipExisting = false;
@@ -9,3 +11,5 @@ void RunStateReset::reset() {
   sfx.knownPassword.clear();
   sfx.promptPassword.clear();
 }
+
+}  // namespace vek

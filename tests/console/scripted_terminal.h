@@ -6,6 +6,8 @@
 
 #include "console/terminal.h"
 
+namespace vek {
+
 // A terminal whose answers are given in advance and whose output is kept.
 // When the answers run out, the input has ended.
 class ScriptedTerminal : public Terminal {
@@ -57,3 +59,5 @@ struct RunStateReset {
   ~RunStateReset() { reset(); }
   static void reset();
 };
+
+}  // namespace vek

@@ -11,6 +11,8 @@
 #include "crypt/blake2s_compress.h"
 #include "hash_test_data.h"
 
+namespace vek {
+
 namespace {
 
 std::string plainDigest(const std::vector<uint8_t>& data, size_t piece) {
@@ -74,3 +76,5 @@ TEST(Blake2sCompress, VectorFormMatchesPortableForm) {
 #endif
 
 }  // namespace
+
+}  // namespace vek

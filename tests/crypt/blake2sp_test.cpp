@@ -11,6 +11,8 @@
 #include "base/thread_pool.h"
 #include "hash_test_data.h"
 
+namespace vek {
+
 namespace {
 
 struct KnownAnswer {
@@ -138,3 +140,5 @@ TEST_F(Blake2spTest, PieceSizesAroundRowAndThreadingEdges) {
 }
 
 }  // namespace
+
+}  // namespace vek

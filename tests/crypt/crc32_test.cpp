@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+namespace vek {
+
 namespace {
 
 using Crc32Function = uint32_t (*)(uint32_t, const void*, size_t);
@@ -147,3 +149,5 @@ TEST(Crc32, ChainedUpdatesMatchOneCall) {
 }
 
 }  // namespace
+
+}  // namespace vek

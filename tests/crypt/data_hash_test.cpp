@@ -10,6 +10,8 @@
 #include "crypt/crc32.h"
 #include "hash_test_data.h"
 
+namespace vek {
+
 namespace {
 
 HashValue crcValue(uint32_t crc) {
@@ -184,3 +186,5 @@ TEST(DataHash, MatchesComparesTheKeyedFormWhenGivenAKey) {
 }
 
 }  // namespace
+
+}  // namespace vek

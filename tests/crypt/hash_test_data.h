@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vek {
+
 // Shared by the hash tests: a reproducible byte pattern (the one the long
 // known answers were computed over) and hexadecimal text.
 
@@ -42,3 +44,5 @@ inline std::vector<uint8_t> fromHex(const std::string& text) {
   }
   return bytes;
 }
+
+}  // namespace vek

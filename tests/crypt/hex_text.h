@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vek {
+
 // Lower-case hex of a byte string, so digest mismatches print readably.
 inline std::string hexText(const uint8_t* bytes, size_t length) {
   static const char kDigits[] = "0123456789abcdef";
@@ -13,3 +15,5 @@ inline std::string hexText(const uint8_t* bytes, size_t length) {
   }
   return text;
 }
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 
 #include "hex_text.h"
 
+namespace vek {
+
 namespace {
 
 struct HmacCase {
@@ -68,3 +70,5 @@ TEST(HmacSha256, KeyLengthsAroundTheBlockSize) {
 }
 
 }  // namespace
+
+}  // namespace vek

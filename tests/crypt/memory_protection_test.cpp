@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vek {
+
 namespace {
 
 std::vector<uint8_t> pattern(size_t length) {
@@ -99,3 +101,5 @@ TEST(ProtectMemory, KeyInPlaceCycleKeepsTheKey) {
 }
 
 }  // namespace
+
+}  // namespace vek

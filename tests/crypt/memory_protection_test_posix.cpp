@@ -7,6 +7,8 @@
 
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 namespace {
 
 TEST(ProtectMemoryPosix, ProcessIdIsGetpid) {
@@ -31,3 +33,5 @@ TEST(ProtectMemoryPosix, IsTheScramblerOverTheWholeLength) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 namespace {
 
 using CryptMemoryFunction = BOOL(WINAPI*)(LPVOID data, DWORD size, DWORD flags);
@@ -74,3 +76,5 @@ TEST(ProtectMemoryWin32, BufferShorterThanABlockStaysAsItIs) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 
 #include "crypt/memory_protection.h"
 
+namespace vek {
+
 namespace {
 
 std::u16string readBack(const ProtectedPassword& password, size_t size = 128) {
@@ -238,3 +240,5 @@ TEST(ProtectedPassword, UnsetPasswordGivesEmptyTextForAnySize) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 
 #include "hex_text.h"
 
+namespace vek {
+
 namespace {
 
 std::string sha256Hex(const std::string& message, size_t pieceSize) {
@@ -76,3 +78,5 @@ TEST(Sha256, EmptyUpdatesChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vek {
+
 namespace {
 
 TEST(WipeMemory, ZeroesEveryByte) {
@@ -36,3 +38,5 @@ TEST(WipeMemory, ZeroLengthIsAllowed) {
 }
 
 }  // namespace
+
+}  // namespace vek

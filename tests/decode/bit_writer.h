@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vek {
+
 // Writes a bit stream most significant bit first, the order in which the
 // decoder reads it.
 class BitWriter {
@@ -25,3 +27,5 @@ class BitWriter {
   std::vector<uint8_t> bytes_;
   size_t bits_ = 0;
 };
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "decode_fixture.h"
 #include "script50.h"
 
+namespace vek {
+
 namespace {
 
 class Decode50Test : public DecodeTest {
@@ -328,3 +330,5 @@ TEST_F(Decode50Test, DamagedStreamsStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+}  // namespace vek

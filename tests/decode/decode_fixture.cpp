@@ -2,6 +2,8 @@
 
 #include "memory_source.h"
 
+namespace vek {
+
 std::vector<uint8_t> DecodeTest::decode(const std::vector<uint8_t>& packed, uint64_t expectedSize,
                                         bool solid, uint32_t version, size_t room) {
   MemorySource source(packed);
@@ -29,3 +31,5 @@ std::vector<uint8_t> noiseBytes(size_t count, uint32_t seed) {
   }
   return bytes;
 }
+
+}  // namespace vek

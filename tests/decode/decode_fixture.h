@@ -6,6 +6,8 @@
 
 #include "decode/decoder.h"
 
+namespace vek {
+
 // Feeds packed bytes to one Decoder from memory, with the output in memory.
 // The decoder lives for the whole test, so entries can follow one another.
 class DecodeTest : public ::testing::Test {
@@ -23,3 +25,5 @@ void appendMatch(std::vector<uint8_t>& data, uint32_t length, uint32_t distance)
 
 // Bytes without short repeats, so that a wrong distance shows.
 std::vector<uint8_t> noiseBytes(size_t count, uint32_t seed);
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "filter_reference.h"
 #include "script50.h"
 
+namespace vek {
+
 namespace {
 
 std::vector<uint8_t> applied(std::vector<uint8_t> data, uint8_t kind, uint32_t offset,
@@ -235,3 +237,5 @@ TEST_F(Filter50StreamTest, TooManyPendingFiltersAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace vek

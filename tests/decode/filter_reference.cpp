@@ -2,6 +2,8 @@
 
 #include "decode_fixture.h"
 
+namespace vek {
+
 std::vector<uint8_t> referenceDelta(const std::vector<uint8_t>& in, uint32_t channels) {
   // Channel c holds the bytes of positions c, c + n, c + 2n ... as
   // negated differences, one channel after another.
@@ -54,3 +56,5 @@ std::vector<uint8_t> codeLikeBytes(size_t count, uint32_t seed) {
   for (size_t i = 0; i < count; i += 1 + bytes[i] % 7) bytes[i] = opcodes[bytes[i] % 5];
   return bytes;
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "decode/huff_table.h"
 #include "stream50.h"
 
+namespace vek {
+
 namespace {
 
 // A buffer the reader may peek past: its 8-byte loads need the slack.
@@ -154,3 +156,5 @@ TEST(HuffTableTest, DecodesWhatCanonicalCodesWrite) {
 }
 
 }  // namespace
+
+}  // namespace vek

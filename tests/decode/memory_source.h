@@ -5,6 +5,8 @@
 
 #include "decode/byte_stream.h"
 
+namespace vek {
+
 // Packed bytes fed to a decoder from memory.
 class MemorySource : public ByteSource {
  public:
@@ -29,3 +31,5 @@ class VectorSink : public ByteSink {
   }
   std::vector<uint8_t> bytes;
 };
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "decode_fixture.h"
 #include "stream50.h"
 
+namespace vek {
+
 // Writes a stream and beside it the bytes it must decode to, keeping the
 // repeated distances and the last length the way the decoder must. For a
 // solid run the same script goes on from entry to entry.
@@ -54,3 +56,5 @@ struct Script50 {
     return 4097 + (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
   }
 };
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vek {
+
 CodeBook::CodeBook(const std::vector<uint8_t>& lengths) : lengths_(lengths), codes_(lengths.size()) {
   uint32_t code = 0;
   for (uint32_t length = 1; length <= 15; length++) {
@@ -190,3 +192,5 @@ void Stream50::endBlock(const BlockOptions& options) {
   body_ = BitWriter();
   hasTables_ = false;
 }
+
+}  // namespace vek

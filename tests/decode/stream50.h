@@ -4,6 +4,8 @@
 
 #include "bit_writer.h"
 
+namespace vek {
+
 // Canonical codes for a set of code lengths: codes of one length are
 // consecutive in symbol order, and each length starts where the shorter
 // ones ended, doubled.
@@ -78,3 +80,5 @@ class Stream50 {
   CodeBook lowDist_{Tables50().lowDist};
   CodeBook repLen_{Tables50().repLen};
 };
+
+}  // namespace vek

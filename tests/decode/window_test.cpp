@@ -8,6 +8,8 @@
 #include "decode_fixture.h"
 #include "script50.h"
 
+namespace vek {
+
 namespace {
 
 using WindowTest = DecodeTest;
@@ -160,3 +162,5 @@ TEST_F(WindowTest, SplitWindowDecodesAcrossFragments) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "sfx_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,3 +91,5 @@ TEST_F(DestinationTest, BareFrontEndExtractsNothing) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "sfx_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,3 +93,5 @@ TEST_F(ExitCodeTest, DestinationCannotBeCreated) {
 }
 
 }  // namespace
+
+}  // namespace vek

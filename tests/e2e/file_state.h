@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace vek {
+
 // What the tests compare of an item beyond its contents, read through the
 // system's own calls. Times are Windows times (100 ns since 1601).
 struct FileState {
@@ -17,3 +19,5 @@ bool readFileState(const std::filesystem::path& path, FileState* state);
 void setFileTimes(const std::filesystem::path& path, uint64_t modified, uint64_t accessed, uint64_t created);
 // Whether the platform keeps and sets creation times.
 bool hasCreationTimes();
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 
 #include "file_state.h"
 
+namespace vek {
+
 namespace {
 
 constexpr uint64_t kEpochTicks = 116444736000000000ULL;  // 1970 in Windows time
@@ -38,3 +40,5 @@ void setFileTimes(const std::filesystem::path& path, uint64_t modified, uint64_t
 }
 
 bool hasCreationTimes() { return false; }
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "file_state.h"
 
+namespace vek {
+
 namespace {
 
 uint64_t ticksOf(const FILETIME& time) {
@@ -39,3 +41,5 @@ void setFileTimes(const std::filesystem::path& path, uint64_t modified, uint64_t
 }
 
 bool hasCreationTimes() { return true; }
+
+}  // namespace vek

@@ -11,6 +11,8 @@
 #include "crypt/crc32.h"
 #include "sfx_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -175,3 +177,5 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostileNamesTest, ::testing::Values(0u, 1u),
                          });
 
 }  // namespace
+
+}  // namespace vek

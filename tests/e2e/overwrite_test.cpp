@@ -5,6 +5,8 @@
 
 #include "sfx_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,3 +81,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+}  // namespace vek

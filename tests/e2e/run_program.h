@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vek {
+
 struct ProgramResult {
   int exitCode = -1;
   std::string output;  // standard output and standard error, interleaved
@@ -25,3 +27,5 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
 inline std::string timeoutNote(std::chrono::seconds timeout) {
   return "\ntimed out after " + std::to_string(timeout.count()) + " s\n";
 }
+
+}  // namespace vek

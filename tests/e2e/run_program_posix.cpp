@@ -10,6 +10,8 @@
 
 #include "run_program.h"
 
+namespace vek {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -126,3 +128,5 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
 }
+
+}  // namespace vek

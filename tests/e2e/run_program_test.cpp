@@ -6,6 +6,8 @@
 
 #include "run_program.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,3 +37,5 @@ TEST(RunProgram, AProgramThatEndsInTimeKeepsItsExitCode) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -6,6 +6,8 @@
 
 #include "run_program.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,3 +35,5 @@ TEST(RunProgramPosix, TheTimeoutEndsWhatTheProgramStarted) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "run_program.h"
 
+namespace vek {
+
 namespace {
 
 std::wstring wide(const std::string& utf8) {
@@ -106,3 +108,5 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
   CloseHandle(process.hThread);
   return result;
 }
+
+}  // namespace vek

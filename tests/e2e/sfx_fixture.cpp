@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,3 +144,5 @@ void SfxTest::makeTree(const std::string& tree, size_t extraFiles) {
   fs::permissions(scratch.path(tree + "/locked.txt"), fs::perms::owner_write | fs::perms::group_write |
                   fs::perms::others_write, fs::perm_options::remove);
 }
+
+}  // namespace vek

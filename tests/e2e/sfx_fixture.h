@@ -11,6 +11,8 @@
 #include "file_state.h"
 #include "run_program.h"
 
+namespace vek {
+
 // An item of a folder tree as the tests compare it.
 struct TreeItem {
   bool folder = false;
@@ -59,3 +61,5 @@ std::string textContents(size_t lines, uint32_t seed);
 inline constexpr uint64_t kTreeModified = 132000000001234500ULL;
 inline constexpr uint64_t kTreeAccessed = 132100000005678900ULL;
 inline constexpr uint64_t kTreeCreated = 131900000009876500ULL;
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include "base/wide_text.h"
 #include "extract/extraction_run.h"
 
+namespace vek {
+
 void ExtractionTest::SetUp() {
   ArchiveTest::SetUp();
   options.masks.add(u"*");
@@ -34,3 +36,5 @@ std::vector<std::string> treeOf(const std::filesystem::path& root) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace vek

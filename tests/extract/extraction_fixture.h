@@ -6,6 +6,8 @@
 #include "../archive/archive_fixture.h"
 #include "archive/extract_options.h"
 
+namespace vek {
+
 // Archives made by the writer (or by hand) and extracted by a real run into
 // the scratch folder's "out".
 class ExtractionTest : public ArchiveTest {
@@ -22,3 +24,5 @@ class ExtractionTest : public ArchiveTest {
 
 // Files and folders below `root`, relative, '/'-separated, sorted.
 std::vector<std::string> treeOf(const std::filesystem::path& root);
+
+}  // namespace vek

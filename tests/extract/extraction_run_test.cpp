@@ -10,6 +10,8 @@
 #include "extract/extraction_run.h"
 #include "extraction_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -269,3 +271,5 @@ TEST_F(Extraction, DestinationPaths) {
 }
 
 }  // namespace
+
+}  // namespace vek

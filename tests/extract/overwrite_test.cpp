@@ -7,6 +7,8 @@
 
 #include "extraction_fixture.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(Overwrite, FolderEntries) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vek {
+
 namespace {
 
 // The reader's side: slot plus extra bits back to a length or distance.
@@ -60,3 +62,5 @@ TEST(Alphabet50, LongerDistancesSendShorterLengths) {
 }
 
 }  // namespace
+
+}  // namespace vek

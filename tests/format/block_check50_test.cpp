@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek {
+
 namespace {
 
 TEST(BlockCheck, MixesTheFlagsWithEverySizeByte) {
@@ -32,3 +34,5 @@ TEST(BlockCheck, AnyOneDamagedBitOfFlagsOrSizeChangesIt) {
 }
 
 }  // namespace
+
+}  // namespace vek

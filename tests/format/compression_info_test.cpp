@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek {
+
 namespace {
 
 constexpr uint64_t kMiB = 1u << 20;
@@ -51,3 +53,5 @@ TEST(CompressionInfo, BitsAboveTheDictionaryAreNotPartOfIt) {
 }
 
 }  // namespace
+
+}  // namespace vek

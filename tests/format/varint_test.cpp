@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vek {
+
 namespace {
 
 std::vector<uint8_t> encoded(uint64_t value) {
@@ -80,3 +82,5 @@ TEST(Varint, DecodingIsBoundedAndIgnoresGroupsBeyondBit63) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "io/file_system.h"
 #include "file_test_fixture.h"
 
+namespace vek {
+
 namespace {
 
 // Bytes 0, 1, 2, ... so that every position tells which byte sits there.
@@ -490,3 +492,5 @@ TEST_F(DiskFileTest, WritesAfterReadAheadLandWhereTheCallerIs) {
   want[3] = 'y';
   EXPECT_EQ(folder.contents(u"rw.bin"), want);
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "io/file_attributes.h"
 #include "file_test_fixture.h"
 
+namespace vek {
+
 namespace {
 
 class FileFinderTest : public FileTest {
@@ -133,3 +135,5 @@ TEST_F(FileFinderTest, FindOneLooksUpOneName) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -12,6 +12,8 @@
 #include "io/file_system.h"
 #include "file_test_fixture.h"
 
+namespace vek {
+
 namespace {
 
 std::string utf8(const std::u16string& name) {
@@ -264,3 +266,5 @@ TEST_F(PosixWriteRetryTest, RetryRewritesThePartThatWasWritten) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -8,6 +8,8 @@
 #include "io/file_system.h"
 #include "file_test_fixture.h"
 
+namespace vek {
+
 namespace {
 
 const wchar_t* wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
@@ -142,3 +144,5 @@ TEST_F(WindowsFileTest, CreationTimesRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "io/file_finder.h"
 #include "file_test_fixture.h"
 
+namespace vek {
+
 namespace {
 
 class FileSystemTest : public FileTest {};
@@ -234,3 +236,5 @@ TEST_F(FileSystemTest, PathsPastTheClassicLimit) {
 }
 
 }  // namespace
+
+}  // namespace vek

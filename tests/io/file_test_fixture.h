@@ -5,6 +5,8 @@
 #include "base/error_state.h"
 #include "temp_folder.h"
 
+namespace vek {
+
 // A real temporary folder and a recording user interface for each test.
 class FileTest : public ::testing::Test {
  protected:
@@ -17,3 +19,5 @@ class FileTest : public ::testing::Test {
   TempFolder folder;
   RecordingInterface ui;
 };
+
+}  // namespace vek

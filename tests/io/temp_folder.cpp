@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
@@ -71,3 +73,5 @@ std::string TempFolder::contents(const std::u16string& relative) const {
   if (!file) return "(missing)";
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+}  // namespace vek

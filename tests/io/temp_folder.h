@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 
+namespace vek {
+
 // Removes a folder with everything in it, read-only files too (platform seam).
 void removeTree(const std::u16string& folder);
 
@@ -33,3 +35,5 @@ class TempFolder {
 
   std::u16string root_;
 };
+
+}  // namespace vek

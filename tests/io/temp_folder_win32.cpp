@@ -2,6 +2,8 @@
 
 #include "temp_folder.h"
 
+namespace vek {
+
 namespace {
 
 // Through the \\?\ form, which reaches names that end in a dot or run past
@@ -31,3 +33,5 @@ void removeLong(const std::wstring& path) {
 void removeTree(const std::u16string& folder) {
   removeLong(L"\\\\?\\" + std::wstring(folder.begin(), folder.end()));
 }
+
+}  // namespace vek

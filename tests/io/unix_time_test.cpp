@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek {
+
 namespace {
 
 struct UnixTimeCase {
@@ -37,3 +39,5 @@ INSTANTIATE_TEST_SUITE_P(
                     UnixTimeCase{INT64_MIN, 0, 0}));
 
 }  // namespace
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace vek {
+
 namespace {
 
 class ModuleResources : public ::testing::Test {
@@ -42,3 +44,5 @@ TEST_F(ModuleResources, IconLogoManifestAndStrings) {
 }
 
 }  // namespace
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "crypt/blake2sp.h"
 #include "crypt/crc32.h"
 
+namespace vek {
+
 namespace {
 
 const char kSignature[] = "Vek!\x1A\x07\x01";  // and a zero byte
@@ -325,3 +327,5 @@ CheckedArchive checkArchive(const std::string& file, size_t start) {
   }
   return archive;
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vek {
+
 // An independent reader of 5.0 archives for the tests. It walks every byte
 // from the signature to the end of the file, notes each inconsistency it
 // finds (checksums, variable-length integers, sizes of headers, areas and
@@ -60,3 +62,5 @@ CheckedArchive checkArchive(const std::string& file, size_t start = 0);
 
 // Every offset where the signature's first six bytes appear.
 std::vector<size_t> findSignatures(const std::string& file);
+
+}  // namespace vek

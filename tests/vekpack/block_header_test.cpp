@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -28,3 +30,5 @@ TEST(BlockHeader, SizeFieldIsAsShortAsTheSizeAllowsAndTheCheckByteCoversIt) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

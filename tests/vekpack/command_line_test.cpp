@@ -5,6 +5,8 @@
 #include "pack_error.h"
 #include "pack_run.h"
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -136,3 +138,5 @@ TEST(CommandLine, UsageErrorsAndFailuresHaveTheirOwnExitCodes) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

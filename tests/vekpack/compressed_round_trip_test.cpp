@@ -8,6 +8,8 @@
 #include "pack_fixture.h"
 #include "unpack_archive.h"
 
+namespace vek::pack {
+
 namespace {
 
 // Words drawn from a small vocabulary: compresses like prose.
@@ -247,3 +249,5 @@ TEST_F(CompressedRoundTrip, CommentIsCompressedAndReadsBack) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
+namespace vek::pack {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -231,3 +233,5 @@ TEST_F(CreateArchive, AnOutputThatIsAFolderIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -2,6 +2,8 @@
 
 #include "environment.h"
 
+namespace vek {
+
 void setEnvironment(const char* name, const char* value) {
   if (value != nullptr) {
     setenv(name, value, 1);
@@ -9,3 +11,5 @@ void setEnvironment(const char* name, const char* value) {
     unsetenv(name);
   }
 }
+
+}  // namespace vek

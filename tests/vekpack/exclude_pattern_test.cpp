@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vek::pack {
+
 namespace {
 
 TEST(ExcludePattern, StarsAndQuestionMarksStayWithinOneComponent) {
@@ -43,3 +45,5 @@ TEST(ExcludePattern, PatternsWithoutSlashTestTheLastComponent) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace vek::pack {
+
 namespace {
 
 // A padded varint keeps its width when it is rewritten with another value,
@@ -42,3 +44,5 @@ TEST(FieldBuffer, FixedWidthIntegersAreLittleEndian) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 
 #include "file_times.h"
 
+namespace vek {
+
 void setModifiedTime(const std::filesystem::path& path, int64_t seconds, uint32_t nanoseconds) {
   struct timespec times[2];
   times[0].tv_sec = 0;
@@ -13,3 +15,5 @@ void setModifiedTime(const std::filesystem::path& path, int64_t seconds, uint32_
   times[1].tv_nsec = nanoseconds;
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
+
+}  // namespace vek

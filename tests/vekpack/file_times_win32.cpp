@@ -4,6 +4,8 @@
 
 #include "file_times.h"
 
+namespace vek {
+
 void setModifiedTime(const std::filesystem::path& path, int64_t seconds, uint32_t nanoseconds) {
   HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -16,3 +18,5 @@ void setModifiedTime(const std::filesystem::path& path, int64_t seconds, uint32_
   CloseHandle(file);
   ASSERT_TRUE(done) << path;
 }
+
+}  // namespace vek

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vek::pack {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -190,3 +192,5 @@ TEST(FilterTransform, X86ProgramsAreRecognisedByTheirHeaders) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -9,6 +9,8 @@
 #include "entry_header.h"
 #include "pack_error.h"
 
+namespace vek::pack {
+
 namespace {
 
 std::string archiveOf(const std::vector<std::vector<uint8_t>>& headers) {
@@ -60,3 +62,5 @@ TEST(HeaderFrame, TheLargestHeaderFitsAThreeByteSizeAndOneMoreByteIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -4,6 +4,8 @@
 
 #include <queue>
 
+namespace vek::pack {
+
 namespace {
 
 // Cost of an unrestricted optimal code (plain Huffman merging).
@@ -86,3 +88,5 @@ TEST(HuffmanCode, CanonicalCodesGoByLengthThenSymbol) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -7,6 +7,8 @@
 
 #include "scratch_folder.h"
 
+namespace vek::pack {
+
 namespace {
 
 // Longest match of 4 bytes or more at `position` within `reach` bytes back,
@@ -123,3 +125,5 @@ TEST_F(MatchFinderTest, SlidingKeepsAWindowOfHistory) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

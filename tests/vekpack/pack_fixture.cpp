@@ -5,6 +5,8 @@
 #include "pack_error.h"
 #include "pack_run.h"
 
+namespace vek {
+
 void PackTest::TearDown() { setEnvironment("SOURCE_DATE_EPOCH", nullptr); }
 
 std::string PackTest::pack(const std::string& archive, const std::vector<std::string>& arguments) {
@@ -13,8 +15,8 @@ std::string PackTest::pack(const std::string& archive, const std::vector<std::st
   std::vector<std::string> line = {"create", "-q", "-m0", scratch.text(archive)};
   line.insert(line.end(), arguments.begin(), arguments.end());
   try {
-    createArchive(parseCommandLine(line).options);
-  } catch (const PackError& error) {
+    pack::createArchive(pack::parseCommandLine(line).options);
+  } catch (const pack::PackError& error) {
     ADD_FAILURE() << "vekpack failed: " << error.what();
     return "";
   }
@@ -25,8 +27,8 @@ std::string PackTest::packFailure(const std::vector<std::string>& arguments) {
   std::vector<std::string> line = {"create", "-q", "-m0"};
   line.insert(line.end(), arguments.begin(), arguments.end());
   try {
-    createArchive(parseCommandLine(line).options);
-  } catch (const PackError& error) {
+    pack::createArchive(pack::parseCommandLine(line).options);
+  } catch (const pack::PackError& error) {
     return error.what();
   }
   ADD_FAILURE() << "vekpack succeeded";
@@ -49,3 +51,5 @@ std::vector<std::string> entryNames(const CheckedArchive& archive) {
 uint64_t windowsTicks(int64_t seconds, uint32_t nanoseconds) {
   return static_cast<uint64_t>(seconds + 11644473600) * 10000000u + nanoseconds / 100;
 }
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "archive_checker.h"
 #include "scratch_folder.h"
 
+namespace vek {
+
 // A scratch folder per test, and vekpack run in-process on it.
 class PackTest : public ::testing::Test {
  protected:
@@ -29,3 +31,5 @@ const CheckedEntry* findEntry(const CheckedArchive& archive, const std::string& 
 std::vector<std::string> entryNames(const CheckedArchive& archive);
 // A Unix time as a Windows time.
 uint64_t windowsTicks(int64_t seconds, uint32_t nanoseconds = 0);
+
+}  // namespace vek

@@ -7,6 +7,8 @@
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
+namespace vek::pack {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(PosixTree, AFileWhoseSizeDiffersFromWhatTheSystemSaidIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -6,6 +6,8 @@
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
+namespace vek::pack {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,3 +53,5 @@ TEST_F(RealTree, EveryEntryMatchesItsFileAndRebuildsByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -3,6 +3,8 @@
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
+namespace vek::pack {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,3 +63,5 @@ TEST_F(Redirections, DedupStoresEqualContentsOnceAndNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
@@ -66,3 +68,5 @@ std::string patternBytes(size_t size, uint32_t seed) {
   }
   return bytes;
 }
+
+}  // namespace vek

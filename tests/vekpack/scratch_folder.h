@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace vek {
+
 // A fresh folder under the system's temporary folder for one test, removed
 // with everything in it afterwards. Relative names use `/`; paths handed
 // to vekpack are UTF-8 in the system's own form.
@@ -28,3 +30,5 @@ std::string utf8Of(const std::filesystem::path& path);
 std::string readFile(const std::filesystem::path& path);
 // A fixed pseudo-random byte string, different for each seed.
 std::string patternBytes(size_t size, uint32_t seed);
+
+}  // namespace vek

@@ -3,6 +3,8 @@
 #include "crypt/crc32.h"
 #include "pack_fixture.h"
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -56,3 +58,5 @@ TEST_F(ServiceHeaders, StreamsAndDescriptorsFollowTheEntryTheyBelongTo) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "pack_fixture.h"
 #include "translation_block.h"
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -70,3 +72,5 @@ TEST_F(SfxAssembly, AnArchiveBeyondTheSearchedRangeIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

@@ -6,6 +6,8 @@
 #include "scratch_folder.h"
 #include "translation_block.h"
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -83,3 +85,5 @@ TEST(SfxLayout, ModulesThatWouldFindTheWrongThingAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

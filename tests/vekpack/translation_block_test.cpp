@@ -6,6 +6,8 @@
 
 #include "pack_error.h"
 
+namespace vek::pack {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -107,3 +109,5 @@ TEST(TranslationBlock, RefusesLinesItCannotConvertNamingTheLine) {
 }
 
 }  // namespace
+
+}  // namespace vek::pack

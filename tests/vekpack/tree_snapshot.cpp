@@ -6,6 +6,8 @@
 #include "crypt/crc32.h"
 #include "scratch_folder.h"
 
+namespace vek {
+
 namespace fs = std::filesystem;
 
 TreeSnapshot snapshotTree(const fs::path& root) {
@@ -88,3 +90,5 @@ std::vector<std::string> compareWithSnapshot(const CheckedArchive& archive, cons
   }
   return differences;
 }
+
+}  // namespace vek

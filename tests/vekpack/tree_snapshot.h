@@ -8,6 +8,8 @@
 
 #include "archive_checker.h"
 
+namespace vek {
+
 // What the tests expect in an archive of a folder, read through the
 // standard library rather than through the writer's own file layer.
 struct ExpectedItem {
@@ -26,3 +28,5 @@ TreeSnapshot snapshotTree(const std::filesystem::path& root);
 // missing or extra names, kinds, sizes, checksums and link targets. Hard
 // links and copies must name an earlier entry with the same contents.
 std::vector<std::string> compareWithSnapshot(const CheckedArchive& archive, const TreeSnapshot& expected);
+
+}  // namespace vek

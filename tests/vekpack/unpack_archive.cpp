@@ -7,6 +7,8 @@
 #include "base/utf8.h"
 #include "decode/decoder.h"
 
+namespace vek {
+
 namespace {
 
 std::string utf8Of(const char16_t* wide) {
@@ -73,3 +75,5 @@ UnpackedArchive unpackArchive(const std::string& path, uint32_t threads) {
   }
   return result;
 }
+
+}  // namespace vek

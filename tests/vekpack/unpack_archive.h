@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vek {
+
 // What the module's own reader and decoder make of an archive's files.
 struct UnpackedEntry {
   std::string name;  // UTF-8, `/` between components
@@ -25,3 +27,5 @@ struct UnpackedArchive {
 // one Decoder, as an extraction run does (solid entries continue it).
 // `threads` above 1 lets the decoder use its multi-threaded path.
 UnpackedArchive unpackArchive(const std::string& path, uint32_t threads = 1);
+
+}  // namespace vek

@@ -4,6 +4,8 @@
 
 #include "format/header_format50.h"
 
+namespace vek::pack {
+
 // What the writer adds to the format definitions it shares with the module
 // (format/header_format50.h). The signature lives here and not in src/: the
 // module searches its own file for it and must never carry it.
@@ -26,3 +28,5 @@ inline constexpr size_t kMaxNameUnits = 2047;
 static_assert(kMaxNameUnits * 3 <= kMaxNameBytes);
 // Service data read into memory (the comment) may not exceed this.
 inline constexpr uint64_t kMaxServiceMemoryData = 16u << 20;
+
+}  // namespace vek::pack

@@ -7,6 +7,8 @@
 #include "pack_error.h"
 #include "stored_text.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr size_t kCopyBlock = 1u << 20;
@@ -179,3 +181,5 @@ void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes
   append(buildEntryHeader(header));
   out_.append(bytes.data(), bytes.size());
 }
+
+}  // namespace vek::pack

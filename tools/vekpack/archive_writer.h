@@ -15,6 +15,8 @@
 #include "pack_progress.h"
 #include "tree_scan.h"
 
+namespace vek::pack {
+
 // Writes one archive to the end of an output file (which may already hold a
 // module): begin, then the comment, the items with their streams and
 // descriptors, and end, in that order.
@@ -67,3 +69,5 @@ class ArchiveWriter {
   // A compressed file was written: the next ones continue its stream.
   bool solidStarted_ = false;
 };
+
+}  // namespace vek::pack

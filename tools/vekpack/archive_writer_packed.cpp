@@ -10,6 +10,8 @@
 #include "input_file.h"
 #include "pack_error.h"
 
+namespace vek::pack {
+
 namespace {
 
 // The window never grows beyond this, whatever the dictionary: it costs
@@ -140,3 +142,5 @@ void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string&
   append(buildEntryHeader(header));
   append(packed);
 }
+
+}  // namespace vek::pack

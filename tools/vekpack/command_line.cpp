@@ -4,6 +4,8 @@
 
 #include "pack_error.h"
 
+namespace vek::pack {
+
 const char kUsageText[] =
     "usage: vekpack create [options] ARCHIVE PATH...\n"
     "\n"
@@ -242,3 +244,5 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
   command.options = parseCreate(arguments);
   return command;
 }
+
+}  // namespace vek::pack

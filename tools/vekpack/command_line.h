@@ -4,6 +4,8 @@
 
 #include "pack_options.h"
 
+namespace vek::pack {
+
 enum class CommandKind { Help, Create };
 
 struct Command {
@@ -16,3 +18,5 @@ struct Command {
 Command parseCommandLine(const std::vector<std::string>& arguments);
 
 extern const char kUsageText[];
+
+}  // namespace vek::pack

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vek::pack {
+
 HashType hashTypeOf(ChecksumKind kind) {
   switch (kind) {
     case ChecksumKind::Crc32:
@@ -24,3 +26,5 @@ Checksum checksumOf(const HashValue& value) {
   }
   return checksum;
 }
+
+}  // namespace vek::pack

@@ -2,6 +2,8 @@
 
 #include "header_frame.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr uint64_t kTicksPerSecond = 10000000;
@@ -132,3 +134,5 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
   appendServiceDataRecord(extra, entry.serviceData);
   return frameHeader(entry.type, fields, extra, entry.dataArea, entry.dataSize, entry.dataSizeWidth);
 }
+
+}  // namespace vek::pack

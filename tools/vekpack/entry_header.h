@@ -5,6 +5,8 @@
 
 #include "archive_format.h"
 
+namespace vek::pack {
+
 enum class ChecksumKind : uint8_t { None, Crc32, Blake2sp };
 
 struct Checksum {
@@ -59,3 +61,5 @@ struct EntryHeader {
 // before its data can be rewritten in place once the data is hashed and
 // packed.
 std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry);
+
+}  // namespace vek::pack

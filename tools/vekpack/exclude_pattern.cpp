@@ -1,5 +1,7 @@
 #include "exclude_pattern.h"
 
+namespace vek::pack {
+
 namespace {
 
 // Bytes of the UTF-8 character starting at text[0] (1 for a stray byte).
@@ -60,3 +62,5 @@ bool isExcluded(const std::vector<std::string>& patterns, const std::string& nam
   }
   return false;
 }
+
+}  // namespace vek::pack

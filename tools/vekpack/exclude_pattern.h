@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vek::pack {
+
 // Wildcard matching of UTF-8 names: `*` matches any run of characters and
 // `?` one character, neither of them a `/`; everything else matches itself,
 // case included.
@@ -13,3 +15,5 @@ bool patternMatches(std::string_view pattern, std::string_view text);
 // whole name. Leaving out a folder leaves out everything below it, because
 // the walk does not enter it.
 bool isExcluded(const std::vector<std::string>& patterns, const std::string& name);
+
+}  // namespace vek::pack

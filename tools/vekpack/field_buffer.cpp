@@ -1,5 +1,7 @@
 #include "field_buffer.h"
 
+namespace vek::pack {
+
 void FieldBuffer::varint(uint64_t value) {
   uint8_t encoded[kMaxVarintBytes];
   bytes_.insert(bytes_.end(), encoded, encoded + encodeVarint(value, encoded));
@@ -29,3 +31,5 @@ void FieldBuffer::bytes(const void* data, size_t length) {
   const auto* p = static_cast<const uint8_t*>(data);
   bytes_.insert(bytes_.end(), p, p + length);
 }
+
+}  // namespace vek::pack

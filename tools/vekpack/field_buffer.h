@@ -6,6 +6,8 @@
 
 #include "format/varint.h"
 
+namespace vek::pack {
+
 // Bytes of one header or record under construction: little-endian integers
 // and the variable-length integers of the format.
 class FieldBuffer {
@@ -26,3 +28,5 @@ class FieldBuffer {
  private:
   std::vector<uint8_t> bytes_;
 };
+
+}  // namespace vek::pack

@@ -2,6 +2,8 @@
 
 #include "compress/filter_transform.h"
 
+namespace vek::pack {
+
 namespace {
 
 // A filtered block is held back by the reader until it is complete, so it
@@ -48,3 +50,5 @@ FilterPlan chooseFilter(const FilterOption& option, const uint8_t* head, size_t 
   plan.blockSize = blockSize(dictionary, plan.channels);
   return plan;
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,10 @@
 #include "compress/stream_compressor.h"
 #include "pack_options.h"
 
+namespace vek::pack {
+
 // The filter for one file, from the option and the file's first bytes; its
 // blocks are sized for a reader whose window is `dictionary` bytes.
 FilterPlan chooseFilter(const FilterOption& option, const uint8_t* head, size_t headSize, uint64_t dictionary);
+
+}  // namespace vek::pack

@@ -3,6 +3,8 @@
 #include "crypt/crc32.h"
 #include "pack_error.h"
 
+namespace vek::pack {
+
 std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
                                  const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize,
                                  size_t dataSizeWidth) {
@@ -46,3 +48,5 @@ std::vector<uint8_t> buildEndHeader() {
   fields.varint(0);  // no volume follows
   return frameHeader(HeaderTypeEnd, fields, FieldBuffer(), false, 0);
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "archive_format.h"
 #include "field_buffer.h"
 
+namespace vek::pack {
+
 // A complete header: checksum, size, type, common flags, the extra-area and
 // data-area sizes when present, the type's own fields and the extra area.
 // `dataArea` marks a header followed by dataSize bytes of data; the data
@@ -20,3 +22,5 @@ void appendExtraRecord(FieldBuffer& extraArea, ExtraRecordType type, const Field
 
 std::vector<uint8_t> buildMainHeader(bool solid);
 std::vector<uint8_t> buildEndHeader();
+
+}  // namespace vek::pack

@@ -2,6 +2,8 @@
 
 #include "pack_error.h"
 
+namespace vek::pack {
+
 std::string readWholeFile(const std::string& path, uint64_t limit, const std::string& role) {
   InputFile file(path);
   std::string contents;
@@ -16,3 +18,5 @@ std::string readWholeFile(const std::string& path, uint64_t limit, const std::st
   }
   return contents;
 }
+
+}  // namespace vek::pack

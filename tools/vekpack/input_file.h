@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vek::pack {
+
 // A file of the input, open for reading from its start. Failures throw
 // PackError naming the file and the system's reason.
 class InputFile {
@@ -24,3 +26,5 @@ class InputFile {
 // A whole file; more than `limit` bytes is refused with a message that
 // calls the file `role` (for example "the comment").
 std::string readWholeFile(const std::string& path, uint64_t limit, const std::string& role);
+
+}  // namespace vek::pack

@@ -7,6 +7,8 @@
 #include "pack_error.h"
 #include "system_error_text.h"
 
+namespace vek::pack {
+
 InputFile::InputFile(const std::string& path) : path_(path) {
   handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (handle_ < 0) throw PackError("cannot open '" + path + "': " + lastSystemErrorText());
@@ -25,3 +27,5 @@ size_t InputFile::read(void* buffer, size_t size) {
   }
   return total;
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "system_error_text.h"
 #include "wide_path.h"
 
+namespace vek::pack {
+
 InputFile::InputFile(const std::string& path) : path_(path) {
   const std::u16string wide = widePath(path);
   HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), GENERIC_READ,
@@ -29,3 +31,5 @@ size_t InputFile::read(void* buffer, size_t size) {
   }
   return total;
 }
+
+}  // namespace vek::pack

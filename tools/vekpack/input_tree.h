@@ -6,6 +6,8 @@
 #include "archive_format.h"
 #include "entry_header.h"
 
+namespace vek::pack {
+
 // The input tree as the operating system shows it. Paths are UTF-8; the
 // Windows layer converts at the API boundary. Failures throw PackError with
 // the path and the system's reason.
@@ -44,3 +46,5 @@ std::string lastPathComponent(const std::string& path);
 bool ownerIdsAvailable();
 // The user and group names of the ids; empty when the system does not know one.
 void ownerNames(uint64_t userId, uint64_t groupId, std::string& user, std::string& group);
+
+}  // namespace vek::pack

@@ -11,6 +11,8 @@
 #include "pack_error.h"
 #include "system_error_text.h"
 
+namespace vek::pack {
+
 namespace {
 
 [[noreturn]] void failOn(const std::string& what, const std::string& path) {
@@ -158,3 +160,5 @@ void ownerNames(uint64_t userId, uint64_t groupId, std::string& user, std::strin
     group = gr.gr_name;
   }
 }
+
+}  // namespace vek::pack

@@ -8,6 +8,8 @@
 #include "system_error_text.h"
 #include "wide_path.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr uint32_t kSymbolicLinkTag = 0xA000000C;
@@ -142,3 +144,5 @@ void ownerNames(uint64_t, uint64_t, std::string& user, std::string& group) {
   user.clear();
   group.clear();
 }
+
+}  // namespace vek::pack

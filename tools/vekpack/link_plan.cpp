@@ -7,6 +7,8 @@
 #include "crypt/crc32.h"
 #include "input_file.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr size_t kBlockSize = 1u << 16;
@@ -81,3 +83,5 @@ std::vector<ItemRedirection> planRedirections(const std::vector<PackItem>& items
   if (dedup) planCopies(items, plan);
   return plan;
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "archive_format.h"
 #include "tree_scan.h"
 
+namespace vek::pack {
+
 // An item stored as a reference to an earlier item instead of with its data.
 struct ItemRedirection {
   RedirType type = RedirNone;  // RedirHardLink, RedirFileCopy or none
@@ -17,3 +19,5 @@ struct ItemRedirection {
 // becomes a copy of it; equality is checked byte by byte, a checksum only
 // picks the candidates.
 std::vector<ItemRedirection> planRedirections(const std::vector<PackItem>& items, bool dedup);
+
+}  // namespace vek::pack

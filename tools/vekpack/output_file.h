@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vek::pack {
+
 // A new file written front to back, with an occasional rewrite of bytes
 // already written (a header completed after its data). Failures throw
 // PackError naming the file and the system's reason.
@@ -39,3 +41,5 @@ void replaceFile(const std::string& from, const std::string& to);
 // Best effort, for cleaning up after a failure.
 void removeFile(const std::string& path);
 bool isFolder(const std::string& path);
+
+}  // namespace vek::pack

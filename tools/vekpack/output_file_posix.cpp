@@ -9,6 +9,8 @@
 #include "pack_error.h"
 #include "system_error_text.h"
 
+namespace vek::pack {
+
 namespace {
 
 void writeFully(int fd, const void* data, size_t size, const std::string& path, bool positioned,
@@ -83,3 +85,5 @@ bool isFolder(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "system_error_text.h"
 #include "wide_path.h"
 
+namespace vek::pack {
+
 namespace {
 
 const wchar_t* apiName(const std::u16string& wide) { return reinterpret_cast<const wchar_t*>(wide.c_str()); }
@@ -93,3 +95,5 @@ bool isFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(apiName(wide));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+}  // namespace vek::pack

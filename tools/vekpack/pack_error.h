@@ -1,6 +1,8 @@
 #pragma once
 #include <stdexcept>
 
+namespace vek::pack {
+
 // A failure that ends the run; what() is the one-line message for the user.
 class PackError : public std::runtime_error {
  public:
@@ -12,3 +14,5 @@ class UsageError : public PackError {
  public:
   using PackError::PackError;
 };
+
+}  // namespace vek::pack

@@ -6,6 +6,8 @@
 #include "archive_format.h"
 #include "entry_header.h"
 
+namespace vek::pack {
+
 // An alternate data stream to attach to an archived file (a test aid: the
 // stream's contents come from an ordinary file).
 struct StreamRequest {
@@ -60,3 +62,5 @@ struct PackOptions {
   std::vector<AclRequest> acls;
   std::vector<VersionRequest> versions;
 };
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 
 #include "terminal.h"
 
+namespace vek::pack {
+
 namespace {
 constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
 }
@@ -49,3 +51,5 @@ void PackProgress::draw() {
   writeErrorStream("\r" + line);
   drawnWidth_ = std::max(width, drawnWidth_);
 }
+
+}  // namespace vek::pack

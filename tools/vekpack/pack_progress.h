@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek::pack {
+
 // The writer's one-line "how far" display on the terminal, redrawn at most
 // a few times a second; silent when disabled or when the error stream is
 // not a terminal.
@@ -30,3 +32,5 @@ class PackProgress {
   size_t drawnWidth_ = 0;
   std::chrono::steady_clock::time_point lastDraw_;
 };
+
+}  // namespace vek::pack

@@ -19,6 +19,8 @@
 #include "translation_block.h"
 #include "tree_scan.h"
 
+namespace vek::pack {
+
 namespace {
 
 // A translation file far beyond what the module reads is a mistake.
@@ -151,3 +153,5 @@ int runVekpack(const std::vector<std::string>& arguments) {
     return PackExitFailure;
   }
 }
+
+}  // namespace vek::pack

@@ -4,6 +4,8 @@
 
 #include "pack_options.h"
 
+namespace vek::pack {
+
 // Exit codes of the vekpack program.
 enum PackExit : int {
   PackExitSuccess = 0,
@@ -17,3 +19,5 @@ int runVekpack(const std::vector<std::string>& arguments);
 
 // `vekpack create`. Throws PackError; the output exists only on success.
 void createArchive(const PackOptions& options);
+
+}  // namespace vek::pack

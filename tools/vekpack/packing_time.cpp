@@ -6,6 +6,8 @@
 
 #include "pack_error.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr uint64_t kUnixEpochSeconds = 11644473600;
@@ -30,3 +32,5 @@ uint64_t packingTime() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return fromUnix(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
 }
+
+}  // namespace vek::pack

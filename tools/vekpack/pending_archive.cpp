@@ -2,6 +2,8 @@
 
 #include "pack_error.h"
 
+namespace vek::pack {
+
 PendingArchive::PendingArchive(const std::string& finalPath) : finalPath_(finalPath) {
   // A name left by a killed run is passed over, not reused.
   for (int serial = 1; serial <= 1000; serial++) {
@@ -30,3 +32,5 @@ void PendingArchive::commit(bool executable) {
   replaceFile(tempPath_, finalPath_);
   committed_ = true;
 }
+
+}  // namespace vek::pack

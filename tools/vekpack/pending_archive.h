@@ -3,6 +3,8 @@
 
 #include "output_file.h"
 
+namespace vek::pack {
+
 // The output under construction. It is written under a fresh name beside
 // the final one and takes the final name only on commit; destroyed without a
 // commit it removes what it wrote, so a failed run leaves no half-written
@@ -23,3 +25,5 @@ class PendingArchive {
   OutputFile file_;
   bool committed_ = false;
 };
+
+}  // namespace vek::pack

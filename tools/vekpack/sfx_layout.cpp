@@ -5,6 +5,8 @@
 #include "pack_error.h"
 #include "translation_block.h"
 
+namespace vek::pack {
+
 namespace {
 
 // The archive search reads 1 MiB less 16 bytes from offset 7 and needs the
@@ -47,3 +49,5 @@ void checkArchiveReachable(uint64_t archiveOffset) {
                     std::to_string(kLastArchiveOffset) + " bytes the module searches");
   }
 }
+
+}  // namespace vek::pack

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vek::pack {
+
 // Where the parts of a self-extracting program may go. The module finds its
 // archive, and its translation block, only by searching the start of its
 // own file; these checks make sure the searches will succeed.
@@ -22,3 +24,5 @@ size_t translationPadding(uint64_t blockOffset);
 // beyond the range the module searches.
 void checkTranslationReachable(uint64_t blockOffset);
 void checkArchiveReachable(uint64_t archiveOffset);
+
+}  // namespace vek::pack

@@ -3,6 +3,8 @@
 #include "system_error_text.h"
 #include "wide_path.h"
 
+namespace vek::pack {
+
 std::string lastSystemErrorText() {
   const DWORD error = GetLastError();
   wchar_t text[512];
@@ -16,3 +18,5 @@ std::string lastSystemErrorText() {
   if (length == 0) return "system error " + std::to_string(error);
   return utf8Path(reinterpret_cast<const char16_t*>(text), length);
 }
+
+}  // namespace vek::pack

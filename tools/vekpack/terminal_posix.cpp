@@ -4,6 +4,8 @@
 
 #include "terminal.h"
 
+namespace vek::pack {
+
 bool errorStreamIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void writeErrorStream(const std::string& text) {
@@ -17,3 +19,5 @@ void writeErrorStream(const std::string& text) {
     left -= static_cast<size_t>(done);
   }
 }
+
+}  // namespace vek::pack

@@ -3,6 +3,8 @@
 #include "terminal.h"
 #include "wide_path.h"
 
+namespace vek::pack {
+
 bool errorStreamIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
@@ -24,3 +26,5 @@ void writeErrorStream(const std::string& text) {
   }
   WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "base/utf8.h"
 #include "pack_error.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr char kMarker[] = "***messages**";
@@ -99,3 +101,5 @@ bool containsTranslationMarker(const std::string& bytes) {
   }
   return bytes.find(narrow) != std::string::npos || bytes.find(wide) != std::string::npos;
 }
+
+}  // namespace vek::pack

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace vek::pack {
+
 // The translation block that a self-extractor carries between module and
 // archive, built from a UTF-8 text file with one entry per line:
 //
@@ -25,3 +27,5 @@ bool containsTranslationMarker(const std::string& bytes);
 
 // The module reads at most this much of a block.
 inline constexpr size_t kMaxTranslationBlock = 524288;
+
+}  // namespace vek::pack

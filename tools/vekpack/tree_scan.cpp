@@ -6,6 +6,8 @@
 #include "pack_error.h"
 #include "stored_text.h"
 
+namespace vek::pack {
+
 namespace {
 
 class TreeScan {
@@ -106,3 +108,5 @@ ScanResult scanInputs(const std::vector<std::string>& inputs, const std::vector<
   for (const std::string& input : inputs) scan.addInput(input);
   return scan.finish();
 }
+
+}  // namespace vek::pack

@@ -4,6 +4,8 @@
 
 #include "input_tree.h"
 
+namespace vek::pack {
+
 // One thing to archive: its archived name and where it is on disk.
 struct PackItem {
   std::string name;    // UTF-8, `/` between components, never empty
@@ -30,3 +32,5 @@ ScanResult scanInputs(const std::vector<std::string>& inputs, const std::vector<
 
 // Whether a sorts before b in archive order.
 bool archiveOrderLess(const std::string& a, const std::string& b);
+
+}  // namespace vek::pack

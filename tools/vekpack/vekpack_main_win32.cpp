@@ -4,6 +4,8 @@
 #include "pack_run.h"
 #include "wide_path.h"
 
+using namespace vek::pack;
+
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; i++) {

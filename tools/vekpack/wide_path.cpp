@@ -3,6 +3,8 @@
 #include "base/utf8.h"
 #include "pack_error.h"
 
+namespace vek::pack {
+
 std::u16string widePath(const std::string& utf8) {
   // A UTF-16 form never has more units than the UTF-8 form has bytes.
   std::u16string wide(utf8.size() + 1, u'\0');
@@ -20,3 +22,5 @@ std::string utf8Path(const char16_t* wide, size_t length) {
   utf8.resize(std::char_traits<char>::length(utf8.c_str()));
   return utf8;
 }
+
+}  // namespace vek::pack

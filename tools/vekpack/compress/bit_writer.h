@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vek::pack {
+
 // Bits into bytes, most significant bit of each byte first: the order in
 // which the decoder reads them.
 class BitWriter {
@@ -35,3 +37,5 @@ class BitWriter {
   uint64_t accumulator_ = 0;
   unsigned held_ = 0;
 };
+
+}  // namespace vek::pack

@@ -8,6 +8,8 @@
 #include "format/alphabet50.h"
 #include "format/filter_kind.h"
 
+namespace vek::pack {
+
 namespace {
 
 constexpr unsigned kDistanceBase = kMainSymbols;
@@ -161,3 +163,5 @@ void BlockEncoder::writeSymbols(BitWriter& body) const {
     }
   }
 }
+
+}  // namespace vek::pack

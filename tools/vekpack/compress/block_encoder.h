@@ -6,6 +6,8 @@
 #include "compress/bit_writer.h"
 #include "compress/lz_token.h"
 
+namespace vek::pack {
+
 // Gathers tokens into code blocks and writes each with a header and, when
 // that is cheaper than keeping the tables in force, new Huffman tables.
 class BlockEncoder {
@@ -35,3 +37,5 @@ class BlockEncoder {
   std::vector<uint16_t> codes_;
   std::vector<uint8_t> output_;
 };
+
+}  // namespace vek::pack

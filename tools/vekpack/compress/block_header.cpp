@@ -2,6 +2,8 @@
 
 #include "format/block_check50.h"
 
+namespace vek::pack {
+
 std::vector<uint8_t> encodeBlockHeader(const BlockHeaderFields& fields) {
   const uint32_t size = fields.blockSize;
   const unsigned sizeBytes = size < (1u << 8) ? 1 : size < (1u << 16) ? 2 : 3;
@@ -12,3 +14,5 @@ std::vector<uint8_t> encodeBlockHeader(const BlockHeaderFields& fields) {
   for (unsigned i = 0; i < sizeBytes; i++) bytes.push_back(static_cast<uint8_t>(size >> (8 * i)));
   return bytes;
 }
+
+}  // namespace vek::pack

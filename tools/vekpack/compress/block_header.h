@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vek::pack {
+
 // The header in front of every code block: flags, a check byte and the
 // block's byte count in as few bytes as it needs (1 to 3).
 struct BlockHeaderFields {
@@ -14,3 +16,5 @@ struct BlockHeaderFields {
 inline constexpr uint32_t kMaxBlockBytes = (1u << 24) - 1;
 
 std::vector<uint8_t> encodeBlockHeader(const BlockHeaderFields& fields);
+
+}  // namespace vek::pack

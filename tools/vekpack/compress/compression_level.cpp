@@ -1,5 +1,7 @@
 #include "compress/compression_level.h"
 
+namespace vek::pack {
+
 namespace {
 
 const CompressionLevel kLevels[] = {
@@ -20,3 +22,5 @@ const CompressionLevel& compressionLevel(unsigned level) {
   if (level > 5) level = 5;
   return kLevels[level - 1];
 }
+
+}  // namespace vek::pack

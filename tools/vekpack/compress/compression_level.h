@@ -3,6 +3,8 @@
 
 #include "compress/match_finder.h"
 
+namespace vek::pack {
+
 // What each of the levels 1 to 5 spends on searching.
 struct CompressionLevel {
   MatchFinder::Settings finder;
@@ -17,3 +19,5 @@ struct CompressionLevel {
 };
 
 const CompressionLevel& compressionLevel(unsigned level);
+
+}  // namespace vek::pack

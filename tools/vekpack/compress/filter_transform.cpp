@@ -1,5 +1,7 @@
 #include "compress/filter_transform.h"
 
+namespace vek::pack {
+
 namespace {
 
 uint32_t load32(const uint8_t* p) {
@@ -71,3 +73,5 @@ bool looksLikeX86Executable(const uint8_t* head, size_t size) {
   }
   return false;
 }
+
+}  // namespace vek::pack

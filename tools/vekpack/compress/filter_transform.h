@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vek::pack {
+
 // The forward forms of the transforms the decoder undoes on write-out.
 // `fileOffset` is the position of data[0] in the entry.
 
@@ -17,3 +19,5 @@ void forwardDelta(const uint8_t* data, uint8_t* out, size_t length, unsigned cha
 
 // Whether the file starts like a PE or ELF image of x86 or x86-64 code.
 bool looksLikeX86Executable(const uint8_t* head, size_t size);
+
+}  // namespace vek::pack

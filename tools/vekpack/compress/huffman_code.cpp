@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace vek::pack {
+
 namespace {
 
 // A leaf (symbol >= 0) or a package of two earlier nodes.
@@ -83,3 +85,5 @@ std::vector<uint16_t> canonicalCodes(const std::vector<uint8_t>& lengths) {
   }
   return codes;
 }
+
+}  // namespace vek::pack

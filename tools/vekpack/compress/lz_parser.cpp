@@ -2,6 +2,8 @@
 
 #include "format/alphabet50.h"
 
+namespace vek::pack {
+
 namespace {
 
 // Rough prices in bits, good enough to rank the candidates of one position:
@@ -118,3 +120,5 @@ uint64_t LzParser::parse(uint64_t position, uint64_t stop, uint64_t limit) {
   }
   return position;
 }
+
+}  // namespace vek::pack

@@ -5,6 +5,8 @@
 #include "compress/compression_level.h"
 #include "compress/match_finder.h"
 
+namespace vek::pack {
+
 // Turns bytes into literals and matches: new distances from the match
 // finder, the four recent distances, and the last length at the last
 // distance, picked by an estimate of the bits each saves. Keeps the recent
@@ -39,3 +41,5 @@ class LzParser {
   uint32_t distances_[4] = {};
   uint32_t lastLength_ = 0;
 };
+
+}  // namespace vek::pack

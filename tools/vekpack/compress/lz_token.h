@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace vek::pack {
+
 // One step of the parsed stream, as the decoder will replay it.
 enum class TokenKind : uint8_t {
   Literal,     // length holds the byte
@@ -18,3 +20,5 @@ struct Token {
   uint32_t length;
   uint32_t distance;
 };
+
+}  // namespace vek::pack

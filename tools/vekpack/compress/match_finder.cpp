@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vek::pack {
+
 namespace {
 
 constexpr unsigned kTripleBits = 14;
@@ -150,3 +152,5 @@ uint32_t MatchFinder::longestMatch(uint64_t position, uint32_t limit, uint32_t& 
   }
   return best;
 }
+
+}  // namespace vek::pack

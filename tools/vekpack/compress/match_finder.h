@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vek::pack {
+
 // The history the compressor searches: a buffer holding the last
 // `windowSize` bytes before the parse position and the bytes still to be
 // parsed, with hash chains over 4-byte prefixes and a table of the latest
@@ -61,3 +63,5 @@ class MatchFinder {
   std::vector<uint32_t> chain_;
   std::vector<uint32_t> triples_;
 };
+
+}  // namespace vek::pack

@@ -6,6 +6,8 @@
 #include "compress/filter_transform.h"
 #include "format/alphabet50.h"
 
+namespace vek::pack {
+
 namespace {
 
 // Input goes into the window in pieces of at most this size.
@@ -113,3 +115,5 @@ void StreamCompressor::parseReady(bool final) {
     parsed_ = parser_.parse(parsed_, std::min(stopAt, segmentEnd), limit);
   }
 }
+
+}  // namespace vek::pack

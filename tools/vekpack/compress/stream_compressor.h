@@ -10,6 +10,8 @@
 #include "compress/match_finder.h"
 #include "format/filter_kind.h"
 
+namespace vek::pack {
+
 // A filter for the blocks of one entry.
 struct FilterPlan {
   bool enabled = false;
@@ -55,3 +57,5 @@ class StreamCompressor {
   uint64_t nextFilter_ = 0;
   std::vector<uint8_t> deltaBuffer_;
 };
+
+}  // namespace vek::pack

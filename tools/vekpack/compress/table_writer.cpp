@@ -3,6 +3,8 @@
 #include "compress/huffman_code.h"
 #include "format/alphabet50.h"
 
+namespace vek::pack {
+
 namespace {
 
 enum : uint8_t { kRepeatShort = 16, kRepeatLong = 17, kZerosShort = 18, kZerosLong = 19 };
@@ -79,3 +81,5 @@ void writeCodeLengths(BitWriter& out, const std::vector<uint8_t>& lengths) {
     if (symbol.extraBits != 0) out.write(symbol.extra, symbol.extraBits);
   }
 }
+
+}  // namespace vek::pack
