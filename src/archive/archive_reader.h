@@ -5,6 +5,7 @@
 #include "archive/header_records.h"
 #include "archive/packed_stream.h"
 #include "base/grow_array.h"
+#include "format/header_format50.h"
 #include "io/disk_file.h"
 
 namespace vek {
@@ -27,7 +28,7 @@ class ArchiveReader {
   static constexpr uint32_t kSearchBuffer = 1 << 20;
   static constexpr uint32_t kSearchRead = kSearchBuffer - 16;
   // Service data read into memory may not be larger.
-  static constexpr int64_t kMaxMemoryServiceData = 16 << 20;
+  static constexpr int64_t kMaxMemoryServiceData = static_cast<int64_t>(kMaxServiceDataInMemory);
 
   // Without options the reader makes default ones of its own.
   explicit ArchiveReader(ExtractOptions* options = nullptr);

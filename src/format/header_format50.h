@@ -107,6 +107,9 @@ inline constexpr size_t kMaxHeaderSizeBytes = 3;
 inline constexpr uint64_t kMaxHeaderSize = (uint64_t{1} << (7 * kMaxHeaderSizeBytes)) - 1;
 // The longest name or link target, in UTF-8 bytes.
 inline constexpr size_t kMaxNameBytes = 8191;
+// Readers take the data of a service header (comment, security descriptor)
+// into memory only up to this size; the writer stores no larger one.
+inline constexpr uint64_t kMaxServiceDataInMemory = 16u << 20;
 // The key derivation runs 2^kdfCount rounds; more are refused.
 inline constexpr uint32_t kMaxKdfCount = 24;
 

@@ -26,7 +26,5 @@ enum WindowsAttribute : uint32_t {
 // never take the UTF-8 bytes that readers also allow.
 inline constexpr size_t kMaxNameUnits = 2047;
 static_assert(kMaxNameUnits * 3 <= kMaxNameBytes);
-// Service data read into memory (the comment) may not exceed this.
-inline constexpr uint64_t kMaxServiceMemoryData = 16u << 20;
 
 }  // namespace vek::pack

@@ -93,7 +93,7 @@ void ArchiveWriter::addStream(const StreamRequest& stream) {
 void ArchiveWriter::addSecurityDescriptor(const AclRequest& acl) {
   EntryHeader header = serviceHeader("ACL");
   // The module reads descriptors into memory and refuses larger ones.
-  writeWithBytes(header, readWholeFile(acl.source, kMaxServiceMemoryData, "the security descriptor"));
+  writeWithBytes(header, readWholeFile(acl.source, kMaxServiceDataInMemory, "the security descriptor"));
 }
 
 void ArchiveWriter::end() { append(buildEndHeader()); }

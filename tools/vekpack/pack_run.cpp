@@ -27,7 +27,7 @@ namespace {
 constexpr uint64_t kMaxTranslationFile = 4u << 20;
 
 std::string readComment(const std::string& path) {
-  std::string text = readWholeFile(path, kMaxServiceMemoryData, "the comment");
+  std::string text = readWholeFile(path, kMaxServiceDataInMemory, "the comment");
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   if (!utf8Decode(text.c_str(), nullptr, 0) || text.find('\0') != std::string::npos) {
     throw PackError("the comment '" + path + "' is not UTF-8 text");
