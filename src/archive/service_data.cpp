@@ -1,5 +1,6 @@
 // Unpacking the data of service headers, and the archive comment.
 #include <cstring>
+#include <optional>
 
 #include "archive/archive_reader.h"
 #include "archive/entry_unpacker.h"
@@ -52,13 +53,16 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
   stream.reset();
   stream.startEntry(*this, entry, 1);
   DiscardSink discard;
-  FileSink toFile(outFile != nullptr ? *outFile : file_);
-  MemorySink toMemory(memory != nullptr ? memory->data() : nullptr, memory != nullptr ? memory->size() : 0);
-  ByteSink& output = outFile != nullptr ? static_cast<ByteSink&>(toFile)
-                     : memory != nullptr ? static_cast<ByteSink&>(toMemory)
-                                         : static_cast<ByteSink&>(discard);
+  std::optional<FileSink> toFile;
+  std::optional<MemorySink> toMemory;
+  ByteSink* output = &discard;
+  if (outFile != nullptr) {
+    output = &toFile.emplace(*outFile);
+  } else if (memory != nullptr) {
+    output = &toMemory.emplace(memory->data(), memory->size());
+  }
   EntryUnpacker unpacker(stream);
-  unpacker.start(output, static_cast<HashType>(entry.hashType), 1);
+  unpacker.start(*output, static_cast<HashType>(entry.hashType), 1);
   // No run's decoder: service data never continues a solid stream.
   if (unpacker.unpack(entry, nullptr)) return true;
   showMessage(MsgServiceDataChecksum, name(), entry.name);

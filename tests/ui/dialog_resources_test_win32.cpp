@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "module_fixture.h"
 
 namespace vek {
 
@@ -111,18 +112,8 @@ class TemplateReader {
   size_t pos_ = 0;
 };
 
-class DialogResources : public ::testing::Test {
+class DialogResources : public ModuleTest {
  protected:
-  void SetUp() override {
-    const char* path = std::getenv("VEK_MODULE_PATH");
-    if (!path) GTEST_SKIP() << "VEK_MODULE_PATH names no module";
-    module_ = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module_, nullptr) << path;
-  }
-  void TearDown() override {
-    if (module_) FreeLibrary(module_);
-  }
-
   // The template in Chinese (Simplified), the module's only language.
   bool load(const wchar_t* name, Dialog& dialog) {
     const WORD language = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
@@ -133,7 +124,6 @@ class DialogResources : public ::testing::Test {
     return true;
   }
 
-  HMODULE module_ = nullptr;
 };
 
 // Window class names are compared without regard to case, as the system

@@ -4,26 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "module_fixture.h"
 
 namespace vek {
 
 namespace {
 
-class ModuleResources : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* path = std::getenv("VEK_MODULE_PATH");
-    if (!path) GTEST_SKIP() << "VEK_MODULE_PATH names no module";
-    module_ = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module_, nullptr) << path;
-  }
-  void TearDown() override {
-    if (module_) FreeLibrary(module_);
-  }
-  HMODULE module_ = nullptr;
-};
+using ModuleResources = ModuleTest;
 
 TEST_F(ModuleResources, IconLogoManifestAndStrings) {
   EXPECT_NE(LoadIconW(module_, MAKEINTRESOURCEW(100)), nullptr);
