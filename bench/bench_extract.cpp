@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "archive/extract_options.h"
 #include "base/error_state.h"
 #include "base/path_names.h"
 #include "base/utf8.h"
 #include "bench_commands.h"
 #include "bench_interface.h"
-#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
 #include "unpacked_bytes.h"
 

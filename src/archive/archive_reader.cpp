@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "archive/extract_options.h"
 #include "base/error_state.h"
 #include "base/keep_alive.h"
-#include "archive/extract_options.h"
 
 namespace vek {
 

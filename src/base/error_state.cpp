@@ -5,8 +5,8 @@
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/message_catalogue.h"
-#include "base/user_interface.h"
 #include "base/text_by_id.h"
+#include "base/user_interface.h"
 
 namespace vek {
 

@@ -1,5 +1,5 @@
-#include "base/wide_text.h"
 #include "base/string_table.h"
+#include "base/wide_text.h"
 
 namespace vek {
 

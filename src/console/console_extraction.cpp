@@ -3,9 +3,9 @@
 #include <new>
 
 #include "app/sfx_state.h"
+#include "archive/extract_options.h"
 #include "base/error_state.h"
 #include "console/working_directory.h"
-#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
 #include "io/file_system.h"
 

@@ -6,12 +6,12 @@
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/path_names.h"
+#include "base/text_by_id.h"
 #include "base/wide_text.h"
 #include "console/display.h"
 #include "console/interrupt.h"
 #include "console/password_question.h"
 #include "console/replace_question.h"
-#include "base/text_by_id.h"
 
 namespace vek {
 

@@ -3,12 +3,12 @@
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
 #include "base/error_state.h"
+#include "base/text_by_id.h"
 #include "base/user_interface.h"
 #include "console/console_extraction.h"
 #include "console/console_interface.h"
 #include "console/interrupt.h"
 #include "console/terminal.h"
-#include "base/text_by_id.h"
 
 namespace vek {
 

@@ -3,10 +3,10 @@
 #include "app/sfx_state.h"
 #include "base/format_text.h"
 #include "base/path_names.h"
+#include "base/text_by_id.h"
 #include "base/wide_text.h"
 #include "console/display.h"
 #include "io/file_finder.h"
-#include "base/text_by_id.h"
 
 namespace vek {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "archive/archive_reader.h"
+#include "archive/extract_options.h"
 #include "base/error_state.h"
 #include "base/path_names.h"
 #include "base/user_interface.h"
 #include "base/wide_text.h"
 #include "decode/decoder.h"
-#include "archive/extract_options.h"
 #include "io/file_finder.h"
 #include "io/system_time.h"
 

@@ -3,19 +3,19 @@
 #include <cstring>
 
 #include "archive/archive_reader.h"
+#include "archive/extract_options.h"
 #include "base/archived_name.h"
 #include "base/error_state.h"
 #include "base/grow_array.h"
 #include "base/keep_alive.h"
 #include "base/path_names.h"
 #include "base/wide_text.h"
-#include "io/disk_file.h"
-#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
-#include "io/file_attributes.h"
-#include "io/file_system.h"
 #include "extract/overwrite_prompt.h"
 #include "extract/short_name.h"
+#include "io/disk_file.h"
+#include "io/file_attributes.h"
+#include "io/file_system.h"
 
 namespace vek {
 

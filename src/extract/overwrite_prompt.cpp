@@ -1,9 +1,9 @@
 #include "extract/overwrite_prompt.h"
 
+#include "archive/extract_options.h"
 #include "base/path_names.h"
 #include "base/user_interface.h"
 #include "base/wide_text.h"
-#include "archive/extract_options.h"
 #include "io/file_system.h"
 
 namespace vek {

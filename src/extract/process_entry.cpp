@@ -1,6 +1,7 @@
 // The decisions for one header of an extraction run.
 #include "archive/archive_reader.h"
 #include "archive/entry_unpacker.h"
+#include "archive/extract_options.h"
 #include "archive/output_sinks.h"
 #include "archive/volume_switch.h"
 #include "base/archived_name.h"
@@ -10,9 +11,8 @@
 #include "base/wide_text.h"
 #include "base/wildcard.h"
 #include "decode/decoder.h"
-#include "io/disk_file.h"
-#include "archive/extract_options.h"
 #include "extract/extraction_run.h"
+#include "io/disk_file.h"
 #include "io/file_attributes.h"
 #include "io/file_finder.h"
 #include "io/file_system.h"

@@ -1,7 +1,7 @@
 #include "archive_fixture.h"
 
-#include "base/user_interface.h"
 #include "base/text_by_id.h"
+#include "base/user_interface.h"
 
 namespace vek {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/sfx_state.h"
 #include "../base/show_wide.h"
+#include "app/sfx_state.h"
 #include "scripted_terminal.h"
 
 namespace vek {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "io/file_attributes.h"
 #include "file_test_fixture.h"
+#include "io/file_attributes.h"
 
 namespace vek {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "file_test_fixture.h"
 #include "io/disk_file.h"
 #include "io/file_finder.h"
 #include "io/file_system.h"
-#include "file_test_fixture.h"
 
 namespace vek {
 

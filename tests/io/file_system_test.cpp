@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "file_test_fixture.h"
 #include "io/disk_file.h"
 #include "io/file_finder.h"
-#include "file_test_fixture.h"
 
 namespace vek {
 
