@@ -60,6 +60,13 @@ class UserInterface {
   // AnswerRename the buffer holds the new name the user typed.
   virtual OverwriteAnswer askReplace(char16_t* name, size_t size, uint64_t fileSize,
                                      TimeStamp mtime) = 0;
+  // Asks for the next volume; `name` (a buffer of `size` characters) holds
+  // the expected name and receives the confirmed one. False when the user
+  // gave up.
+  virtual bool askNextVolume(char16_t* name, size_t size) = 0;
+  // Shows the licence of the comment script, if there is one, and asks
+  // whether it is accepted; true without a licence.
+  virtual bool askLicense() = 0;
 };
 
 // Null until a front-end installs its interface; messages are dropped then.

@@ -12,6 +12,7 @@
 #include "console/interrupt.h"
 #include "console/password_question.h"
 #include "console/replace_question.h"
+#include "console/volume_question.h"
 
 namespace vek {
 
@@ -96,6 +97,16 @@ OverwriteAnswer ConsoleInterface::askReplace(char16_t* name, size_t size, uint64
                                              TimeStamp mtime) {
   progress_.clear();
   return askReplaceQuestion(terminal_, name, size, fileSize, mtime);
+}
+
+bool ConsoleInterface::askNextVolume(char16_t* name, size_t size) {
+  progress_.clear();
+  return askVolumeQuestion(terminal_, name, size);
+}
+
+bool ConsoleInterface::askLicense() {
+  progress_.clear();
+  return askLicenseQuestion(terminal_, sfx.licenseText);
 }
 
 void ConsoleInterface::writeLine(const char16_t* text, bool error) {

@@ -26,6 +26,8 @@ class ConsoleInterface : public UserInterface {
   bool announceEntry(const char16_t* name, bool extracting, bool testing, bool skipping) override;
   OverwriteAnswer askReplace(char16_t* name, size_t size, uint64_t fileSize,
                              TimeStamp mtime) override;
+  bool askNextVolume(char16_t* name, size_t size) override;
+  bool askLicense() override;
 
   // A line of its own for text that is no message, such as the run's
   // closing summary; not counted.

@@ -56,6 +56,12 @@ class RecordingInterface : public UserInterface {
     return answer;
   }
 
+  bool askNextVolume(char16_t* name, size_t) override {
+    volumeQuestions.push_back(name);
+    return volumeAnswer;
+  }
+  bool askLicense() override { return licenseAnswer; }
+
   std::vector<std::u16string> lines;
   std::vector<std::u16string> announcedArchives;
   std::vector<std::u16string> announcedEntries;
@@ -77,6 +83,9 @@ class RecordingInterface : public UserInterface {
   PasswordKind passwordKind = PasswordForEntry;
   std::u16string passwordName;
   std::u16string passwordAnswer;  // empty: the question is cancelled
+  std::vector<std::u16string> volumeQuestions;
+  bool volumeAnswer = false;
+  bool licenseAnswer = true;
 };
 
 }  // namespace vek
