@@ -8,7 +8,6 @@ namespace vek {
 
 namespace {
 
-constexpr uint64_t kScaleAbove = 1000000;
 constexpr size_t kLineSize = 1024;
 constexpr size_t kPercentWidth = 5;  // "100% "
 
@@ -34,16 +33,6 @@ void appendSpaces(char16_t* line, size_t count) {
 }
 
 }  // namespace
-
-uint32_t progressPercent(uint64_t position, uint64_t total) {
-  if (position > kScaleAbove) {
-    position >>= 8;
-    total >>= 8;
-  }
-  if (total == 0) return 0;
-  if (total < position) return 100;
-  return static_cast<uint32_t>(position * 100 / total);
-}
 
 void ProgressLine::setPercent(uint32_t percent) {
   if (percent == percent_ && shownWidth_ != 0) return;

@@ -3,12 +3,9 @@
 #include <cstdint>
 
 #include "console/terminal.h"
+#include "ui/progress_percent.h"
 
 namespace vek {
-
-// Percentage of `position` in `total`: large counts are scaled down first,
-// a total of 0 gives 0 and a position beyond the total 100.
-uint32_t progressPercent(uint64_t position, uint64_t total);
 
 // The line below the messages on an interactive terminal: the percentage
 // of the run and the entry being extracted, rewritten in place. Messages

@@ -28,6 +28,10 @@ void loadLocaleTable(const char16_t* fileName);
 void translate(const char16_t* text, char16_t* buffer, size_t size, TranslationKind kind,
                const char16_t* context);
 
+// The size factors of dialog `dialogName` in percent (width, height): 100
+// and 100 unless the block has an entry for it.
+void dialogSizeFactors(const char16_t* dialogName, int* x, int* y);
+
 // True when the block (or a dialog resource named "RTL") asks for the
 // right-to-left layout.
 bool localeIsRtl();
