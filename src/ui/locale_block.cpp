@@ -56,13 +56,9 @@ char16_t* wideFromLittleEndian(const uint8_t* bytes, size_t count, size_t* lengt
   const size_t chars = count / 2 < kMaxBlockChars ? count / 2 : kMaxBlockChars;
   auto* text = static_cast<char16_t*>(std::malloc((chars + 1) * sizeof(char16_t)));
   if (text == nullptr) return nullptr;
-  size_t used = 0;
-  for (; used < chars; used++) {
-    text[used] = static_cast<char16_t>(bytes[2 * used] | (bytes[2 * used + 1] << 8));
-    if (text[used] == 0) break;
-  }
-  text[used] = 0;
-  *length = used;
+  for (size_t i = 0; i < chars; i++) text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  text[chars] = 0;
+  *length = chars;
   return text;
 }
 

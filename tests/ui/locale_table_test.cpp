@@ -232,7 +232,8 @@ TEST_F(LocaleTableTest, DialogSizeFactorsComeFromTheSizeEntry) {
   struct Case {
     const char16_t* dialog;
     int x, y;
-  } const cases[] = {{u"STARTDLG", 120, 100}, {u"LICENSEDLG", 100, 100}, {u"RENAMEDLG", 90, 135}, {u"ASKNEXTVOL", 100, 100}};
+  } const cases[] = {
+      {u"STARTDLG", 120, 100}, {u"LICENSEDLG", 100, 100}, {u"RENAMEDLG", 90, 135}, {u"ASKNEXTVOL", 100, 100}};
   for (const Case& c : cases) {
     int x = 0, y = 0;
     dialogSizeFactors(c.dialog, &x, &y);
