@@ -13,8 +13,6 @@ struct LocalTime {
 
 // Sets a variable in the process environment, inherited by programs started later.
 void setEnvironmentVariable(const char16_t* name, const char16_t* value);
-// Full path of the running program; empty when it cannot be found.
-void readModulePath(char16_t* buffer, size_t size);
 LocalTime readLocalTime();
 void sleepMilliseconds(uint32_t milliseconds);
 

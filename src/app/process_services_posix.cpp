@@ -3,7 +3,6 @@
 #include <stdlib.h>
 #include <sys/time.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "base/utf8.h"
 
@@ -15,14 +14,6 @@ void setEnvironmentVariable(const char16_t* name, const char16_t* value) {
   utf8Encode(name, narrowName, sizeof narrowName);
   utf8Encode(value, narrowValue, sizeof narrowValue);
   setenv(narrowName, narrowValue, 1);
-}
-
-void readModulePath(char16_t* buffer, size_t size) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length < 0) length = 0;
-  path[length] = 0;
-  utf8Decode(path, buffer, size);
 }
 
 LocalTime readLocalTime() {

@@ -12,12 +12,6 @@ void setEnvironmentVariable(const char16_t* name, const char16_t* value) {
   SetEnvironmentVariableW(wide(name), wide(value));
 }
 
-void readModulePath(char16_t* buffer, size_t size) {
-  DWORD length = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buffer), static_cast<DWORD>(size));
-  if (length >= size) length = 0;  // cut names are useless as paths
-  buffer[length] = 0;
-}
-
 LocalTime readLocalTime() {
   SYSTEMTIME t;
   GetLocalTime(&t);

@@ -10,6 +10,7 @@
 #include "app/switches.h"
 #include "app/temp_folder.h"
 #include "base/error_state.h"
+#include "base/module_path.h"
 
 namespace vek {
 

@@ -7,6 +7,7 @@
 #include "app/library_search.h"
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
+#include "ui/locale_table.h"
 
 using namespace vek;
 
@@ -50,6 +51,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   sfx.appIcon = LoadIconW(module, MAKEINTRESOURCEW(kIconId));
   sfx.logoBitmap = LoadBitmapW(module, MAKEINTRESOURCEW(kLogoId));
   UiLibraries ui = initUi();
+  loadLocaleTable(sfx.modulePath);
   // The main dialog runs here once it exists.
   shutdownUi(ui);
   if (sfx.logoBitmap) DeleteObject(static_cast<HBITMAP>(sfx.logoBitmap));

@@ -8,6 +8,7 @@
 #include "base/path_names.h"
 #include "base/text_by_id.h"
 #include "base/wide_text.h"
+#include "console/console_text.h"
 #include "console/display.h"
 #include "console/interrupt.h"
 #include "console/password_question.h"
@@ -46,7 +47,7 @@ bool ConsoleInterface::askRetry(const char16_t* caption, const char16_t* text) {
   terminal_.write(text);
   terminal_.write(u"\n");
   for (;;) {
-    terminal_.write(u"[R]etry, [C]ancel? ");
+    terminal_.write(consoleText(u"[R]etry, [C]ancel? "));
     char16_t answer[16];
     if (!terminal_.readLine(answer, 16, false)) return false;
     const char16_t* p = answer;

@@ -9,6 +9,7 @@
 #include "console/console_interface.h"
 #include "console/interrupt.h"
 #include "console/terminal.h"
+#include "ui/locale_table.h"
 
 namespace vek {
 
@@ -35,6 +36,7 @@ uint32_t runConsole(const char16_t* commandLine) {
   setUserInterface(&ui);
   catchInterrupt();
   startRun(commandLine);
+  loadLocaleTable(sfx.modulePath);
   runConsoleExtraction();
   ui.finish();
   writeClosingAdvice(ui);

@@ -2,6 +2,7 @@
 
 #include "app/sfx_state.h"
 #include "base/path_names.h"
+#include "console/console_text.h"
 #include "console/display.h"
 #include "crypt/wipe_memory.h"
 
@@ -12,7 +13,8 @@ namespace {
 void promptForPassword(Terminal& terminal, PasswordKind kind, const char16_t* name) {
   char16_t shown[kPathSize];
   makeDisplayName(name, shown, kPathSize);
-  terminal.write(kind == PasswordForHeaders ? u"Enter the password of the archive " : u"Enter the password for ");
+  terminal.write(consoleText(kind == PasswordForHeaders ? u"Enter the password of the archive "
+                                                         : u"Enter the password for "));
   terminal.write(shown);
   terminal.write(u": ");
 }

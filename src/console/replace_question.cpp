@@ -5,6 +5,7 @@
 #include "base/path_names.h"
 #include "base/text_by_id.h"
 #include "base/wide_text.h"
+#include "console/console_text.h"
 #include "console/display.h"
 #include "io/file_finder.h"
 
@@ -61,11 +62,12 @@ void showQuestion(Terminal& terminal, const char16_t* name, uint64_t fileSize, T
   makeDisplayName(name, shown, kPathSize);
   terminal.write(u"\n");
   terminal.write(shown);
-  terminal.write(u" already exists.\n");
+  terminal.write(consoleText(u" already exists."));
+  terminal.write(u"\n");
   FoundFile existing;
   if (findOne(name, &existing)) {
-    writeDetails(terminal, u"existing:", !existing.isDirectory, existing.size, existing.mtime);
-    writeDetails(terminal, u"archived:", !existing.isDirectory || fileSize != 0, fileSize, mtime);
+    writeDetails(terminal, consoleText(u"existing:"), !existing.isDirectory, existing.size, existing.mtime);
+    writeDetails(terminal, consoleText(u"archived:"), !existing.isDirectory || fileSize != 0, fileSize, mtime);
   }
 }
 
@@ -104,13 +106,13 @@ OverwriteAnswer askReplaceQuestion(Terminal& terminal, char16_t* name, size_t si
   if (sfx.skipExisting) return AnswerNo;
   showQuestion(terminal, name, fileSize, mtime);
   for (;;) {
-    terminal.write(kQuestion);
+    terminal.write(consoleText(kQuestion));
     char16_t line[kAnswerSize];
     if (!terminal.readLine(line, kAnswerSize, false)) return AnswerCancel;
     OverwriteAnswer answer;
     if (!parseReplaceAnswer(line, &answer)) continue;
     if (answer != AnswerRename) return answer;
-    terminal.write(u"Rename to (empty: back to the question): ");
+    terminal.write(consoleText(u"Rename to (empty: back to the question): "));
     char16_t newName[kPathSize];
     if (terminal.readLine(newName, kPathSize, false) && newName[0] != 0) {
       copyBounded(name, newName, size);

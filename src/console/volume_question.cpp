@@ -2,6 +2,7 @@
 
 #include "base/path_names.h"
 #include "base/wide_text.h"
+#include "console/console_text.h"
 #include "console/display.h"
 
 namespace vek {
@@ -23,9 +24,11 @@ char16_t firstLetter(const char16_t* line) {
 bool askVolumeQuestion(Terminal& terminal, char16_t* name, size_t size) {
   char16_t shown[kPathSize];
   makeDisplayName(name, shown, kPathSize);
-  terminal.write(u"\nThe next volume is needed: ");
+  terminal.write(u"\n");
+  terminal.write(consoleText(u"The next volume is needed: "));
   terminal.write(shown);
-  terminal.write(u"\nPut it in place and press Enter, or type its name: ");
+  terminal.write(u"\n");
+  terminal.write(consoleText(u"Put it in place and press Enter, or type its name: "));
   char16_t typed[kPathSize];
   if (!terminal.readLine(typed, kPathSize, false)) return false;
   const char16_t* start = typed;
@@ -40,7 +43,7 @@ bool askLicenseQuestion(Terminal& terminal, const char16_t* licenseText) {
   terminal.write(licenseText);
   terminal.write(u"\n");
   for (;;) {
-    terminal.write(u"Accept the licence? [Y]es, [N]o: ");
+    terminal.write(consoleText(u"Accept the licence? [Y]es, [N]o: "));
     char16_t line[kAnswerSize];
     if (!terminal.readLine(line, kAnswerSize, false)) return false;
     const char16_t answer = firstLetter(line);

@@ -18,7 +18,7 @@ enum TranslationKind : char16_t {
 // Searches `fileName` (relative to the module's folder when it has no
 // folder part) for the block, loads it and decides the layout direction.
 // Installs the table as the translator of textById. Failures leave the
-// table empty and are not reported.
+// table empty and are not reported. A table loaded before is dropped first.
 void loadLocaleTable(const char16_t* fileName);
 
 // Writes the translation of `text` into `buffer` (cut to size - 1 characters,
@@ -28,8 +28,8 @@ void loadLocaleTable(const char16_t* fileName);
 void translate(const char16_t* text, char16_t* buffer, size_t size, TranslationKind kind,
                const char16_t* context);
 
-// The size factors of dialog `dialogName` in percent (width, height): 100
-// and 100 unless the block has an entry for it.
+// The width and height percentages of the dialog `dialogName` from its size
+// entry ("120*100"); 100 and 100 when it has none or the entry lacks the `*`.
 void dialogSizeFactors(const char16_t* dialogName, int* x, int* y);
 
 // True when the block (or a dialog resource named "RTL") asks for the
