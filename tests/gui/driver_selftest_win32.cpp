@@ -1,6 +1,7 @@
 // vek-gui-selftest: windows with known contents for the driver's own
 // tests, so that a fault of the harness is told apart from one of the
 // dialogs it drives.
+//   codepage     prints acp=N, the ANSI code page the session gives programs
 //   messagebox   a Chinese message box; prints answer=ID
 //   dialog       the SELFTEST dialog; prints nested=ID for each nested box,
 //                then text=<edit 101> and ended=ID
@@ -57,6 +58,10 @@ INT_PTR CALLBACK selfTestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
 }
 
 int run(const std::u16string& mode) {
+  if (mode == u"codepage") {
+    printLine(u"acp=" + decimalText(GetACP()));
+    return 0;
+  }
   if (mode == u"messagebox") {
     int answer = MessageBoxW(nullptr, wide(u"你是否确实要将已经存在的文件"), wide(u"确认文件替换"),
                              MB_YESNO | MB_ICONQUESTION);
@@ -70,7 +75,7 @@ int run(const std::u16string& mode) {
     printLine(u"ended=" + decimalText(ended));
     return ended > 0 ? 0 : printFailure(kProgram, u"DialogBoxW failed");
   }
-  return printFailure(kProgram, u"usage: messagebox | dialog");
+  return printFailure(kProgram, u"usage: codepage | messagebox | dialog");
 }
 
 }  // namespace

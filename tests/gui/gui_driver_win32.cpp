@@ -2,6 +2,17 @@
 // way a user would: finds a top-level window by its exact title, lists its
 // controls, presses buttons, fills edits, closes the window. One command
 // per run; results are UTF-8 lines on stdout, exit code 1 on a failure.
+//
+//   wait TITLE [TIMEOUT_MS]   until a visible top-level window has TITLE
+//                             (default 20000 ms); prints hwnd=0x...
+//   gone TITLE [TIMEOUT_MS]   until none has
+//   list TITLE                window<TAB>title<TAB>x,y,w,h<TAB>style<TAB>exstyle[<TAB>x11=0x...]
+//                             then per control: control<TAB>id<TAB>class<TAB>visible
+//                             <TAB>x,y,w,h<TAB>style<TAB>text[<TAB>pos=N for progress bars]
+//                             (screen coordinates; \r \n \t \\ escaped in texts)
+//   click TITLE ID            presses button ID (posted BM_CLICK)
+//   type TITLE ID TEXT        sets the text of control ID
+//   close TITLE               posts WM_CLOSE
 
 #include <windows.h>
 #include <commctrl.h>
@@ -164,9 +175,19 @@ int waitCommand(const std::vector<std::u16string>& args, bool present) {
   return 0;
 }
 
+// Wine's X11 driver keeps the X window of a top-level window in this
+// property. A capture of the screen root misses windows that open over
+// another one of the program (they come out black there), so screenshots
+// take the window itself.
+std::u16string x11WindowField(HWND window) {
+  HANDLE x11 = GetPropW(window, L"__wine_x11_whole_window");
+  return x11 == nullptr ? u"" : u"\tx11=" + hexText(reinterpret_cast<uintptr_t>(x11));
+}
+
 int listCommand(HWND window) {
   printLine(u"window\t" + escaped(titleOf(window)) + u"\t" + rectText(window) + u"\t" +
-            styleText(window, GWL_STYLE) + u"\t" + styleText(window, GWL_EXSTYLE));
+            styleText(window, GWL_STYLE) + u"\t" + styleText(window, GWL_EXSTYLE) +
+            x11WindowField(window));
   for (HWND control : descendantsOf(window)) {
     std::u16string text;
     if (!controlText(control, text)) {
