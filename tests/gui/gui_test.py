@@ -144,11 +144,16 @@ def run_to_files(command, timeout_s):
     Wine starts (its desktop, services) inherit the handles and would keep
     a pipe open long after the program ended."""
     process = Program(command)
-    code = process.wait(timeout_s)
+    try:
+        code = process.wait(timeout_s)
+    finally:
+        process.kill()  # when the test's time ran out meanwhile
     return code, *process.output()
 
 
 class Program:
+    """A Windows program running under Wine; its output goes to files."""
+
     def __init__(self, command):
         self.command = command
         self.files = [tempfile.TemporaryFile(), tempfile.TemporaryFile()]
