@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include order of the layers, builds every target and runs
 # every test: native, native under AddressSanitizer +
-# UndefinedBehaviorSanitizer, the win64 tests under Wine, the module checks
+# UndefinedBehaviorSanitizer, the win64 tests under Wine, the dialogs under
+# Xvfb and Wine (screens in out/screens/), the module checks
 # of the win32 and win64 builds, and a minute of each fuzz target. Runs all stages, then fails when any failed. Prints the time each
 # stage took.
 set -uo pipefail
@@ -62,6 +63,7 @@ stage "test asan" run_ctest asan
 stage "fuzz (60s per target)" fuzz/run.sh all 60
 stage "prepare wine" prepare_wine
 stage "test win64 (wine)" run_ctest win64
+stage "test gui (xvfb+wine)" tests/gui/run.sh
 stage "test win32 (module checks)" run_ctest win32
 
 echo

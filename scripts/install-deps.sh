@@ -10,7 +10,9 @@ packages=(
   mingw-w64                       # i686 and x86_64 Windows cross compilers
   wine64                          # runs the x86_64 Windows tests
   xvfb x11-apps imagemagick       # screen checks of the dialogs
+  python3                         # the GUI tests' runner
   fonts-wqy-microhei              # CJK glyphs for the Chinese texts
+  locales                         # the zh_CN locale of the GUI tests (code page 936)
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
   gzip zstd xz-utils tar          # the compression benchmark's peers and its corpus tar
   espeak-ng                       # speech for the corpus's audio
