@@ -20,6 +20,8 @@ class BenchInterface : public UserInterface {
   void announceArchive(const char16_t*, bool) override {}
   bool announceEntry(const char16_t*, bool, bool, bool) override { return true; }
   OverwriteAnswer askReplace(char16_t* name, size_t size, uint64_t fileSize, TimeStamp mtime) override;
+  bool askNextVolume(char16_t*, size_t) override { return false; }
+  bool askLicense() override { return false; }
 
   uint32_t messageCount() const { return messageCount_; }
 

@@ -26,6 +26,8 @@ class SilentInterface : public UserInterface {
   void announceArchive(const char16_t*, bool) override {}
   bool announceEntry(const char16_t*, bool, bool, bool) override { return true; }
   OverwriteAnswer askReplace(char16_t*, size_t, uint64_t, TimeStamp) override { return AnswerNo; }
+  bool askNextVolume(char16_t*, size_t) override { return false; }
+  bool askLicense() override { return false; }
 };
 
 std::string scratchFolder;

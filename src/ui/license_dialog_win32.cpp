@@ -29,7 +29,9 @@ INT_PTR CALLBACK licenseProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
     SetDlgItemTextW(dialog, kTextId, reinterpret_cast<const wchar_t*>(state->licenseText));
     std::free(state->licenseText);
     state->licenseText = nullptr;
-    return TRUE;
+    // On the text the edit control would select all of it.
+    SetFocus(GetDlgItem(dialog, IDOK));
+    return FALSE;
   }
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);

@@ -93,7 +93,10 @@ std::vector<HWND> descendantsOf(HWND window) {
   return controls;
 }
 
+// The dialog's own control first: a control inside another (such as the
+// list of a file dialog) may carry the same id as one of the buttons.
 HWND findControl(HWND window, int id) {
+  if (HWND direct = GetDlgItem(window, id)) return direct;
   for (HWND control : descendantsOf(window)) {
     if (GetDlgCtrlID(control) == id) {
       return control;
