@@ -14,10 +14,7 @@ namespace vek {
 // of the prompts and the message list are those of PromptState.
 struct SfxState : PromptState {
   // From the command line and the hand-off.
-  char16_t destOverride[kPathSize];
   char16_t setupArgs[kPathSize];
-  int32_t silentMode;
-  bool silentFromCmdLine;
   bool elevated;
   HandoffBlock handoff;
   char16_t modulePath[kPathSize];
@@ -25,14 +22,7 @@ struct SfxState : PromptState {
   // From the comment script.
   char16_t* scriptText;  // malloc'ed
   uint32_t scriptLength;
-  char16_t* descriptionText;
-  bool updateNewer;
-  bool freshenOnly;
-  bool tempMode;
   bool tempModeDeclined;
-  bool hasSetup;
-  bool useSetupExitCode;
-  bool savePathEnabled;
   char16_t savedPathKey[kPathSize];
   uint32_t setupExitCode;
   uint32_t exitDelayMs;

@@ -2,24 +2,22 @@
 #include <cstdint>
 
 #include "crypt/protected_password.h"
+#include "script/script_state.h"
 
 namespace vek {
 
 class HtmlViewer;
 
 // The part of the run's record that the message list and the prompts read
-// and write. The run's record (SfxState) extends it, so every front-end
-// sees the same fields; window handles are kept opaque.
-struct PromptState {
+// and write, beside what the script set. The run's record (SfxState)
+// extends it, so every front-end sees the same fields; window handles are
+// kept opaque.
+struct PromptState : ScriptState {
   ProtectedPassword knownPassword;   // from -p or the first prompt of the run
   ProtectedPassword promptPassword;  // the last answer of the password dialog
   void* appIcon;
   void* logoBitmap;  // shared: never deleted by a dialog
 
-  // From the comment script.
-  char16_t* licenseText;  // malloc'ed; freed once shown
-  bool overwriteAll;
-  bool skipExisting;
   // Runs the script's licence pass inside the licence dialog (which may set
   // its title and fill licenseText); null when there is no script.
   void (*runLicensePass)(void* licenseDialog);
