@@ -5,8 +5,11 @@
 #include <shlobj.h>
 
 #include "app/library_search.h"
+#include "app/main_dialog_win32.h"
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
+#include "base/user_interface.h"
+#include "ui/dialog_interface_win32.h"
 #include "ui/locale_table.h"
 
 using namespace vek;
@@ -52,7 +55,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   sfx.logoBitmap = LoadBitmapW(module, MAKEINTRESOURCEW(kLogoId));
   UiLibraries ui = initUi();
   loadLocaleTable(sfx.modulePath);
-  // The main dialog runs here once it exists.
+  DialogInterface dialogs(sfx);
+  setUserInterface(&dialogs);
+  runMainDialog();
+  setUserInterface(nullptr);
   shutdownUi(ui);
   if (sfx.logoBitmap) DeleteObject(static_cast<HBITMAP>(sfx.logoBitmap));
 
