@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds one target (linux, win32, win64, or asan for the sanitizer build)
 # or, without an argument, linux, win32 and win64. Products land in out/<target>/.
+# VEK_TARGETS (CMake target names) limits what is built; it must include
+# every installed program (vekpack, vek-sfx-con, vek-bench, and vek-sfx in
+# the Windows trees).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -25,7 +28,8 @@ build_target() {
     # shellcheck disable=SC2086
     cmake -S "$root" -B "$dir" "${generator[@]}" $args >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  # shellcheck disable=SC2086
+  cmake --build "$dir" -j "$(nproc)" ${VEK_TARGETS:+--target $VEK_TARGETS}
   if [ "$target" != asan ]; then
     cmake --install "$dir" --prefix "$root/out/$target" --strip >/dev/null
   fi

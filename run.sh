@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds every target, packs a sample
-# folder (a copy of the module's own sources) into a self-extractor with vekpack, runs
-# it into a fresh folder and says what it extracted: natively, and the x86_64
-# Windows build under Wine.
+# The main job: installs what is missing, builds the programs (no tests), packs
+# a sample folder (a copy of the module's own sources) into a self-extractor
+# with vekpack, runs it into a fresh folder and says what it extracted:
+# natively with the console front-end, the x86_64 Windows build under Wine,
+# and the GUI module under Xvfb and Wine, silently and with the Install
+# button pressed by the GUI harness.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 scripts/install-deps.sh
-./build.sh
+programs="vekpack vek-sfx-con vek-bench"
+VEK_TARGETS="$programs" ./build.sh linux
+VEK_TARGETS="$programs vek-sfx" ./build.sh win32
+VEK_TARGETS="$programs vek-sfx vek-gui-driver" ./build.sh win64
 
 export WINEDEBUG=-all
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
@@ -64,5 +69,6 @@ prepare_wine() {
 main_job linux out/linux/vekpack out/linux/vek-sfx-con ""
 prepare_wine
 main_job win64 out/win64/vekpack.exe out/win64/vek-sfx-con.exe "$wine"
+scripts/wine-gui-session.sh scripts/main-job-gui.sh "$job" "$sample"
 echo
 ls -l out/win32/vek-sfx.exe out/win64/vek-sfx.exe

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/dialog_layout_win32.h"
+#include "ui/html_text.h"
 #include "ui/prompts_win32.h"
 
 namespace vek {
@@ -26,7 +27,11 @@ INT_PTR CALLBACK licenseProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     SetForegroundWindow(dialog);
-    SetDlgItemTextW(dialog, kTextId, reinterpret_cast<const wchar_t*>(state->licenseText));
+    // Without an HTML engine the placeholder shows the text plainly.
+    if (char16_t* plain = htmlToPlainText(state->licenseText)) {
+      SetDlgItemTextW(dialog, kTextId, reinterpret_cast<const wchar_t*>(plain));
+      std::free(plain);
+    }
     std::free(state->licenseText);
     state->licenseText = nullptr;
     // On the text the edit control would select all of it.

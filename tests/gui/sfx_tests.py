@@ -1,0 +1,195 @@
+"""The GUI module as a user meets it: self-extractors that vekpack makes
+from vek-sfx.exe, run under Wine and worked through their dialogs."""
+
+import filecmp
+import shutil
+import subprocess
+import tempfile
+from pathlib import Path
+
+from gui_test import ROOT, Program, check, check_equal
+
+MODULE = ROOT / "build/win64/src/app/vek-sfx.exe"
+TITLE = "Orvane 自解压文件"
+LICENSE_TITLE = "最终用户协议"
+ERROR_BOX = "错误"
+IDOK, IDCANCEL = 1, 2
+WS_DISABLED = 0x08000000
+EXIT_DATA_ERROR, EXIT_WARNING, EXIT_USER_BREAK = 3, 1, 255
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def vekpack():
+    for path in (ROOT / "out/linux/vekpack", ROOT / "build/linux/tools/vekpack/vekpack"):
+        if path.is_file():
+            return path
+    raise AssertionError("vekpack is not built (./build.sh linux)")
+
+
+class SelfExtractor:
+    """A tree of files, a self-extractor of it and a destination that does
+    not exist yet, in a scratch folder."""
+
+    def __init__(self, script=None, files=None, extra=()):
+        check(MODULE.is_file(), f"{MODULE} not built")
+        self.root = Path(tempfile.mkdtemp(prefix="vek-sfx-"))
+        self.tree = self.root / "tree"
+        self.dest = self.root / "dest"
+        files = files if files is not None else {
+            "readme.txt": "Read me first.\n",
+            "docs/手册.txt": "使用说明\n" * 50,
+            "bin/tool.dat": bytes(range(256)) * 64,
+        }
+        for name, content in files.items():
+            path = self.tree / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            if isinstance(content, str):
+                content = content.encode("utf-8")
+            path.write_bytes(content)
+        options = ["--sfx", str(MODULE), *extra]
+        if script is not None:
+            comment = self.root / "comment.txt"
+            comment.write_text(script.replace("{dest}", windows_path(self.dest)), encoding="utf-8")
+            options += ["--comment", str(comment)]
+        self.exe = self.root / "setup.exe"
+        subprocess.run([str(vekpack()), "create", "-q", *options, str(self.exe), str(self.tree)],
+                       check=True, capture_output=True)
+
+    def start(self, gui, *args):
+        program = Program([str(self.exe), *args])
+        gui.programs.append(program)
+        return program
+
+    def damage(self, marker):
+        """Flips a byte inside the stored data that begins with `marker`."""
+        data = bytearray(self.exe.read_bytes())
+        at = data.find(marker)
+        check(at >= 0, f"{marker!r} not found in the self-extractor")
+        data[at + len(marker) // 2] ^= 0x20
+        self.exe.write_bytes(bytes(data))
+
+    def check_extracted(self):
+        check(self.dest.is_dir(), f"nothing extracted into {self.dest}")
+        compare = filecmp.dircmp(self.tree, self.dest)
+        differences = []
+
+        def walk(c, prefix):
+            differences.extend(prefix + n for n in c.left_only + c.right_only + c.diff_files + c.funny_files)
+            for name, sub in c.subdirs.items():
+                walk(sub, prefix + name + "/")
+        walk(compare, "")
+        # filecmp compares sizes and times first: compare contents for certain.
+        for path in self.tree.rglob("*"):
+            if path.is_file():
+                other = self.dest / path.relative_to(self.tree)
+                if other.is_file() and other.read_bytes() != path.read_bytes():
+                    differences.append(str(path.relative_to(self.tree)))
+        check(not differences, f"extracted tree differs: {sorted(set(differences))}")
+
+    def check_no_partial_files(self):
+        for path in self.dest.rglob("*") if self.dest.exists() else []:
+            if path.is_file():
+                source = self.tree / path.relative_to(self.dest)
+                check(source.is_file() and source.read_bytes() == path.read_bytes(),
+                      f"partial or unknown file {path}")
+
+    def __del__(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def test_interactive_run(gui):
+    sfx = SelfExtractor("Title=演示 安装\nText=Welcome to <b>Demo</b>.\nPath={dest}\n")
+    program = sfx.start(gui)
+    gui.wait("演示 安装")
+    dialog = gui.list("演示 安装")
+    check_equal(dialog[102].text, windows_path(sfx.dest), "destination from Path")
+    check("Welcome to Demo." in dialog[104].text, f"description {dialog[104].text!r}")
+    check_equal(dialog[IDOK].text, "解压", "OK button without Setup")
+    gui.screenshot("sfx-before-run", "演示 安装")
+    gui.click("演示 安装", IDOK)
+    gui.gone("演示 安装")  # a clean run closes the dialog by itself
+    program.finish(timeout_s=60, exit_code=0)
+    sfx.check_extracted()
+
+
+def test_silent_run_shows_no_window(gui):
+    sfx = SelfExtractor("Path={dest}\n")
+    program = sfx.start(gui, "-s")
+    code, _, _ = gui.driver("wait", TITLE, 4000, timeout_s=40)
+    check(code != 0, "a window was shown in silent mode 1")
+    program.finish(timeout_s=60, exit_code=0)
+    sfx.check_extracted()
+
+
+def test_damaged_entry_in_silent_mode_two(gui):
+    files = {"good.txt": "fine\n", "bad.txt": "DAMAGE-ME-" + "x" * 4000}
+    sfx = SelfExtractor("Path={dest}\n", files=files, extra=["-m0"])
+    sfx.damage(b"DAMAGE-ME-")
+    program = sfx.start(gui, "-s2")
+    gui.wait(ERROR_BOX, 40000)  # started without a click
+    box = gui.list(ERROR_BOX)
+    check(any(t.startswith("某些安装文件被破坏") for t in box.texts()), f"box texts {box.texts()}")
+    gui.screenshot("sfx-damaged-warning", ERROR_BOX)
+    gui.click(ERROR_BOX, IDOK)
+    gui.gone(ERROR_BOX)
+    dialog = gui.list(TITLE)
+    check(dialog[102].style & WS_DISABLED, "destination field enabled in silent mode 2")
+    check_equal(dialog[IDOK].text, "关闭", "OK button after messages")
+    check("bad.txt" in dialog[104].text, f"message list {dialog[104].text!r}")
+    gui.screenshot("sfx-after-damaged-run", TITLE)
+    gui.click(TITLE, IDOK)
+    program.finish(exit_code=EXIT_DATA_ERROR)
+    check_equal((sfx.dest / "good.txt").read_text(), "fine\n", "undamaged entry")
+
+
+def test_without_script(gui):
+    sfx = SelfExtractor(None)
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    dialog = gui.list(TITLE)
+    check_equal((dialog[IDOK].text, dialog[107].text), ("解压", "解压进度"), "extract wording")
+    check("按下 解压 按钮开始解压。" in dialog[104].text, f"default description {dialog[104].text!r}")
+    check("单击 安装" not in dialog[104].text, "install wording in the description")
+    gui.screenshot("sfx-without-script", TITLE)
+    gui.click(TITLE, IDCANCEL)
+    program.finish(exit_code=EXIT_USER_BREAK)
+
+
+def test_setup_placeholder_gives_install_wording(gui):
+    sfx = SelfExtractor("Setup=<>\nPath={dest}\n")
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    dialog = gui.list(TITLE)
+    check_equal((dialog[IDOK].text, dialog[107].text), ("安装", "安装进度"), "install wording")
+    check(dialog[104].text.lstrip().startswith("单击 安装 按钮开始解压。"),
+          f"default description {dialog[104].text!r}")
+    gui.click(TITLE, IDCANCEL)
+    program.finish(exit_code=EXIT_USER_BREAK)
+    check(not sfx.dest.exists(), "extracted after Cancel")
+
+
+def test_declined_licence_extracts_nothing(gui):
+    sfx = SelfExtractor(f"License={LICENSE_TITLE}\n{{\n你必须接受本协议。\n}}\nPath={{dest}}\n")
+    program = sfx.start(gui)
+    gui.wait(LICENSE_TITLE)
+    check("你必须接受本协议。" in gui.list(LICENSE_TITLE)[101].text, "licence text")
+    gui.click(LICENSE_TITLE, IDCANCEL)
+    program.finish(exit_code=EXIT_USER_BREAK)
+    check(not sfx.dest.exists(), "extracted after the licence was declined")
+
+
+def test_destination_with_a_vertical_bar_is_refused(gui):
+    sfx = SelfExtractor("Path={dest}|x\n")
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    gui.wait(ERROR_BOX)
+    texts = gui.list(ERROR_BOX).texts()
+    expected = f"\"{windows_path(sfx.dest)}|x\"\n文件夹无法访问"
+    check(any(t.replace("\r\n", "\n") == expected for t in texts), f"box texts {texts}")
+    gui.screenshot("sfx-denied-destination", ERROR_BOX)
+    gui.click(ERROR_BOX, IDOK)
+    program.finish(exit_code=EXIT_WARNING)
