@@ -5,6 +5,8 @@
 
 namespace vek {
 
+const char16_t kTempFolderVariable[] = u"TMPDIR";
+
 void setTestVariable(const char16_t* name, const char16_t* value) {
   char narrowName[256];
   utf8Encode(name, narrowName, sizeof narrowName);

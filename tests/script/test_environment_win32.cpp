@@ -4,6 +4,8 @@
 
 namespace vek {
 
+const char16_t kTempFolderVariable[] = u"TMP";
+
 void setTestVariable(const char16_t* name, const char16_t* value) {
   SetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(name),
                           reinterpret_cast<const wchar_t*>(value));
