@@ -1,11 +1,14 @@
 #pragma once
+#include "console/console_actions.h"
 
 namespace vek {
 
-// The console's extraction: enters the destination (the -d folder, created
-// when missing, or the current folder) and extracts the module's own
-// archive there with the options the dialog uses. Errors are reported and
-// recorded in the run state; nothing leaves as an exception.
-void runConsoleExtraction();
+// The console's extraction: enters the destination (created when missing;
+// empty: the current folder), runs the script's passes before extraction,
+// extracts the module's own archive there with the options the dialog
+// uses, and runs the passes after it (Setup only after a clean run).
+// Errors are reported and recorded in the run state; nothing leaves as an
+// exception.
+void runConsoleExtraction(ConsoleActions& actions);
 
 }  // namespace vek

@@ -1,13 +1,18 @@
 #include "console/console_run.h"
 
+#include <new>
+
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
 #include "base/error_state.h"
 #include "base/text_by_id.h"
 #include "base/user_interface.h"
+#include "console/console_actions.h"
 #include "console/console_extraction.h"
 #include "console/console_interface.h"
 #include "console/interrupt.h"
+#include "console/opening_passes.h"
+#include "console/script_comment.h"
 #include "console/terminal.h"
 #include "ui/locale_table.h"
 
@@ -28,6 +33,20 @@ void writeClosingAdvice(ConsoleInterface& ui) {
   ui.writeLine(textById(id), true);
 }
 
+// The script's opening passes; a raised error ends the run before
+// extraction, as the dialog's handler does.
+bool openRun(ConsoleActions& actions, ConsoleInterface& ui) {
+  try {
+    return runOpeningPasses(actions, ui);
+  } catch (VEK_EXIT) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory();
+    recordError(ExitOutOfMemory);
+    return false;
+  }
+}
+
 }  // namespace
 
 uint32_t runConsole(const char16_t* commandLine) {
@@ -37,7 +56,8 @@ uint32_t runConsole(const char16_t* commandLine) {
   catchInterrupt();
   startRun(commandLine);
   loadLocaleTable(sfx.modulePath);
-  runConsoleExtraction();
+  ConsoleActions actions(ui, terminal);
+  if (readScriptComment() && openRun(actions, ui)) runConsoleExtraction(actions);
   ui.finish();
   writeClosingAdvice(ui);
   uint32_t exitCode = finishRun();

@@ -4,6 +4,7 @@
 #include "base/wide_text.h"
 #include "console/console_text.h"
 #include "console/display.h"
+#include "console/display_text.h"
 
 namespace vek {
 
@@ -40,7 +41,7 @@ bool askVolumeQuestion(Terminal& terminal, char16_t* name, size_t size) {
 bool askLicenseQuestion(Terminal& terminal, const char16_t* licenseText) {
   if (licenseText == nullptr) return true;
   terminal.write(u"\n");
-  terminal.write(licenseText);
+  writeDisplayText(terminal, licenseText);
   terminal.write(u"\n");
   for (;;) {
     terminal.write(consoleText(u"Accept the licence? [Y]es, [N]o: "));

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "app/sfx_state.h"
 #include "scripted_terminal.h"
 
@@ -10,6 +12,17 @@ void RunStateReset::reset() {
   sfx.messageCount = 0;
   sfx.knownPassword.clear();
   sfx.promptPassword.clear();
+  sfx.silentMode = 0;
+  sfx.silentFromCmdLine = false;
+  sfx.elevated = false;
+  sfx.destOverride[0] = 0;
+  sfx.tempMode = false;
+  sfx.tempModeDeclined = false;
+  for (char16_t** text : {&sfx.scriptText, &sfx.descriptionText, &sfx.licenseText}) {
+    std::free(*text);
+    *text = nullptr;
+  }
+  sfx.scriptLength = 0;
 }
 
 }  // namespace vek
