@@ -1,8 +1,6 @@
 #include "app/temp_folder.h"
 
 #include "app/sfx_state.h"
-#include "base/format_text.h"
-#include "io/file_system.h"
 
 namespace vek {
 
@@ -28,16 +26,6 @@ bool isTempFolderPath(const char16_t* path) {
     if (upperAscii(name[i]) != upperAscii(kTempPrefix[i])) return false;
   }
   return true;
-}
-
-bool chooseTempDestination(char16_t* buffer, size_t size) {
-  char16_t folder[kPathSize];
-  if (!readTempFolder(folder, kPathSize)) return false;
-  addTrailingSeparator(folder, kPathSize);
-  for (int n = 0;; ++n) {
-    formatText(buffer, size, u"%s%s%d", folder, kTempPrefix, n);
-    if (!exists(buffer)) return true;
-  }
 }
 
 void removeTempFolder() {

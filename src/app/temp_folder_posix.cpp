@@ -1,7 +1,6 @@
 #include <ftw.h>
 #include <limits.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include "app/sfx_state.h"
@@ -23,12 +22,6 @@ bool readCurrentDirectory(char16_t* buffer, size_t size) {
   char path[PATH_MAX];
   if (!getcwd(path, sizeof path)) return false;
   return utf8Decode(path, buffer, size);
-}
-
-bool readTempFolder(char16_t* buffer, size_t size) {
-  const char* folder = getenv("TMPDIR");
-  if (folder == nullptr || *folder == 0) folder = "/tmp";
-  return utf8Decode(folder, buffer, size);
 }
 
 void enterParentDirectory() {

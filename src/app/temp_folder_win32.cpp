@@ -12,11 +12,6 @@ bool readCurrentDirectory(char16_t* buffer, size_t size) {
   return length > 0 && length < size;
 }
 
-bool readTempFolder(char16_t* buffer, size_t size) {
-  DWORD length = GetTempPathW(static_cast<DWORD>(size), reinterpret_cast<wchar_t*>(buffer));
-  return length > 0 && length < size;
-}
-
 void enterParentDirectory() { SetCurrentDirectoryW(L".."); }
 
 void deleteFolderTree(const char16_t* path) {

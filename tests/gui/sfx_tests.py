@@ -2,12 +2,13 @@
 from vek-sfx.exe, run under Wine and worked through their dialogs."""
 
 import filecmp
+import time
 import shutil
 import subprocess
 import tempfile
 from pathlib import Path
 
-from gui_test import ROOT, Program, check, check_equal
+from gui_test import ROOT, Program, check, check_equal, parse_listing
 
 MODULE = ROOT / "build/win64/src/app/vek-sfx.exe"
 TITLE = "Orvane 自解压文件"
@@ -135,6 +136,7 @@ def test_damaged_entry_in_silent_mode_two(gui):
     gui.screenshot("sfx-damaged-warning", ERROR_BOX)
     gui.click(ERROR_BOX, IDOK)
     gui.gone(ERROR_BOX)
+    gui.wait(TITLE)  # visible again once the box has gone
     dialog = gui.list(TITLE)
     check(dialog[102].style & WS_DISABLED, "destination field enabled in silent mode 2")
     check_equal(dialog[IDOK].text, "关闭", "OK button after messages")
@@ -193,3 +195,49 @@ def test_destination_with_a_vertical_bar_is_refused(gui):
     gui.screenshot("sfx-denied-destination", ERROR_BOX)
     gui.click(ERROR_BOX, IDOK)
     program.finish(exit_code=EXIT_WARNING)
+
+
+def many_files(count):
+    """Enough small files for a run that lasts a few seconds under Wine."""
+    return {f"d{i // 100}/f{i}.txt": ("%d " % i) * 300 for i in range(count)}
+
+
+def files_in(folder):
+    return sum(1 for p in folder.rglob("*") if p.is_file()) if folder.exists() else 0
+
+
+def test_pause_and_continue(gui):
+    sfx = SelfExtractor("Path={dest}\n", files=many_files(800))
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    time.sleep(1)
+    gui.click(TITLE, IDOK)  # pause
+    paused = gui.list(TITLE)
+    check_equal(paused[IDOK].text, "继续", "button while paused")
+    count = files_in(sfx.dest)
+    gui.screenshot("sfx-paused", TITLE)
+    time.sleep(2)
+    check_equal(files_in(sfx.dest), count, "files written while paused")
+    check_equal(gui.list(TITLE)[106].pos, paused[106].pos, "progress while paused")
+    gui.click(TITLE, IDOK)  # continue
+    code, out, _ = gui.driver("list", TITLE)
+    if code == 0:  # unless the rest of the run was over at once
+        check_equal(parse_listing(out.splitlines())[IDOK].text, "暂停", "button after continuing")
+    gui.gone(TITLE, 120000)
+    program.finish(exit_code=0)
+    sfx.check_extracted()
+
+
+def test_cancel_during_a_run(gui):
+    sfx = SelfExtractor("Path={dest}\n", files=many_files(800))
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    time.sleep(1.5)
+    gui.screenshot("sfx-during-run", TITLE)
+    gui.click(TITLE, IDCANCEL)
+    gui.gone(TITLE)
+    program.finish(exit_code=EXIT_USER_BREAK)
+    check(files_in(sfx.dest) < 800, "the run went on to the end after Cancel")
+    sfx.check_no_partial_files()
