@@ -197,7 +197,9 @@ BOOL onInitDialog(HWND dialog) {
     }
   }
   if (sfx.runAborted) setText(dialog, IDOK, textById(kCloseText));
-  return TRUE;
+  // On the description the rich-edit control would select all of it.
+  SetFocus(GetDlgItem(dialog, IDOK));
+  return FALSE;
 }
 
 // OK during extraction: pause, or continue. A paused run waits in this
