@@ -66,11 +66,6 @@ const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_
 
 void setText(HWND dialog, int id, const char16_t* text) { SetDlgItemTextW(dialog, id, wide(text)); }
 
-void runPass(HWND window, ScriptPass pass) {
-  DialogScriptActions actions(window);
-  runScript(actions, sfx, sfx.scriptText, pass);
-}
-
 void pressOk(HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); }
 
 // The placeholder of the description shows it as plain text.
@@ -101,6 +96,22 @@ void endRun(HWND dialog) {
   ShowWindow(dialog, SW_SHOWNORMAL);
   EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
   if ((sfx.scriptLength == 0 && !sfx.logShown) || sfx.messageCount == 0) pressOk(dialog);
+}
+
+// A pass that raises (out of memory for a text block) ends the run; nothing
+// may unwind through the dialog procedures of the system.
+void runPass(HWND window, ScriptPass pass) {
+  try {
+    DialogScriptActions actions(window);
+    runScript(actions, sfx, sfx.scriptText, pass);
+    return;
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory();
+    recordError(ExitOutOfMemory);
+  } catch (VEK_EXIT) {
+    // Recorded and shown where it was raised.
+  }
+  endRun(static_cast<HWND>(sfx.mainWindow));
 }
 
 void runLicensePass(void* licenseDialog) { runPass(static_cast<HWND>(licenseDialog), PassLicense); }

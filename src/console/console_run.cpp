@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/read_script.h"
 #include "app/run_flow.h"
 #include "app/sfx_state.h"
 #include "base/error_state.h"
@@ -12,7 +13,6 @@
 #include "console/console_interface.h"
 #include "console/interrupt.h"
 #include "console/opening_passes.h"
-#include "console/script_comment.h"
 #include "console/terminal.h"
 #include "ui/locale_table.h"
 
@@ -57,7 +57,7 @@ uint32_t runConsole(const char16_t* commandLine) {
   startRun(commandLine);
   loadLocaleTable(sfx.modulePath);
   ConsoleActions actions(ui, terminal);
-  if (readScriptComment() && openRun(actions, ui)) runConsoleExtraction(actions);
+  if (readScript() && openRun(actions, ui)) runConsoleExtraction(actions);
   ui.finish();
   writeClosingAdvice(ui);
   uint32_t exitCode = finishRun();
