@@ -64,3 +64,4 @@ wait "$run" || status=$?
 echo "exit code $status"
 compare "$job/extracted-gui-interactive"
 [ "$status" -eq 0 ]
+/usr/lib/wine/wineserver -k  # Wine's desktop goes before the X server does

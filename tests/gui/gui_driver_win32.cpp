@@ -63,33 +63,36 @@ bool controlText(HWND control, std::u16string& text) {
   return true;
 }
 
+struct TitleSearch {
+  const std::u16string& title;
+  HWND found;
+};
+
+// Window enumeration callbacks are stdcall on 32-bit Windows, which a
+// lambda cannot be.
+BOOL CALLBACK matchTitle(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<TitleSearch*>(context);
+  if (IsWindowVisible(window) && titleOf(window) == search.title) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK collectControl(HWND control, LPARAM context) {
+  reinterpret_cast<std::vector<HWND>*>(context)->push_back(control);
+  return TRUE;
+}
+
 HWND findVisibleWindow(const std::u16string& title) {
-  struct Search {
-    const std::u16string& title;
-    HWND found;
-  } search{title, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(context);
-        if (IsWindowVisible(window) && titleOf(window) == search.title) {
-          search.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TitleSearch search{title, nullptr};
+  EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 std::vector<HWND> descendantsOf(HWND window) {
   std::vector<HWND> controls;
-  EnumChildWindows(
-      window,
-      [](HWND control, LPARAM context) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(context)->push_back(control);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&controls));
+  EnumChildWindows(window, collectControl, reinterpret_cast<LPARAM>(&controls));
   return controls;
 }
 
