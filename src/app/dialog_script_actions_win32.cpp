@@ -2,6 +2,7 @@
 
 #include "app/saved_path.h"
 #include "app/sfx_state.h"
+#include "base/error_state.h"
 #include "base/format_text.h"
 #include "base/path_names.h"
 #include "base/wide_text.h"
@@ -47,17 +48,26 @@ void DialogScriptActions::applyPath(const char16_t* value) {
 }
 
 void DialogScriptActions::prepareTempMode(const char16_t* value, const ScriptFields& fields) {
-  char16_t folder[kPathSize];
-  if (!createTempDestination(folder, kPathSize)) return;
-  SetDlgItemTextW(window_, kDestinationId, wide(folder));
-  if (sfx.silentFromCmdLine) return;
+  // Asked before the folder is made, so that a No leaves nothing behind.
   TempModeQuestion ask;
-  if (!readTempModeQuestion(value, fields, ask)) return;
-  if (MessageBoxW(window_, wide(ask.question), wide(ask.title), MB_ICONQUESTION | MB_YESNO) != IDYES) {
+  if (!sfx.silentFromCmdLine && readTempModeQuestion(value, fields, ask) &&
+      MessageBoxW(window_, wide(ask.question), wide(ask.title), MB_ICONQUESTION | MB_YESNO) != IDYES) {
     sfx.tempModeDeclined = true;
     sfx.cancelRequested = true;
     EndDialog(window_, 1);
+    return;
   }
+  char16_t folder[kPathSize];
+  if (createTempDestination(folder, kPathSize)) {
+    SetDlgItemTextW(window_, kDestinationId, wide(folder));
+    return;
+  }
+  // Never into whatever the field holds instead: the run can only close.
+  char16_t temp[kPathSize] = u"";
+  readTempFolder(temp, kPathSize);
+  showMessage(MsgCannotCreateFolder, nullptr, temp);
+  recordError(ExitCreateError);
+  sfx.runAborted = true;
 }
 
 void DialogScriptActions::deleteMatching(const char16_t*) { notYetAvailable(u"Delete"); }
