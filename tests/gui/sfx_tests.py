@@ -206,12 +206,22 @@ def files_in(folder):
     return sum(1 for p in folder.rglob("*") if p.is_file()) if folder.exists() else 0
 
 
-def test_pause_and_continue(gui):
-    sfx = SelfExtractor("Path={dest}\n", files=many_files(800))
-    program = sfx.start(gui)
+def start_and_wait_for_files(gui, sfx, program):
+    """Presses Install and returns once the run has written some files."""
     gui.wait(TITLE)
     gui.click(TITLE, IDOK)
-    time.sleep(1)
+    for _ in range(200):
+        if files_in(sfx.dest) >= 10:
+            return
+        check(program.process.poll() is None, "the run ended before it could be interrupted")
+        time.sleep(0.05)
+    raise AssertionError("the run wrote no files")
+
+
+def test_pause_and_continue(gui):
+    sfx = SelfExtractor("Path={dest}\n", files=many_files(2000))
+    program = sfx.start(gui)
+    start_and_wait_for_files(gui, sfx, program)
     gui.click(TITLE, IDOK)  # pause
     paused = gui.list(TITLE)
     check_equal(paused[IDOK].text, "继续", "button while paused")
@@ -230,14 +240,11 @@ def test_pause_and_continue(gui):
 
 
 def test_cancel_during_a_run(gui):
-    sfx = SelfExtractor("Path={dest}\n", files=many_files(800))
+    sfx = SelfExtractor("Path={dest}\n", files=many_files(2000))
     program = sfx.start(gui)
-    gui.wait(TITLE)
-    gui.click(TITLE, IDOK)
-    time.sleep(1.5)
-    gui.screenshot("sfx-during-run", TITLE)
+    start_and_wait_for_files(gui, sfx, program)
     gui.click(TITLE, IDCANCEL)
     gui.gone(TITLE)
     program.finish(exit_code=EXIT_USER_BREAK)
-    check(files_in(sfx.dest) < 800, "the run went on to the end after Cancel")
+    check(files_in(sfx.dest) < 2000, "the run went on to the end after Cancel")
     sfx.check_no_partial_files()
