@@ -14,7 +14,7 @@ the locale come from there).
 
 import argparse
 import dataclasses
-import importlib.util
+import runpy
 import signal
 import subprocess
 import sys
@@ -258,10 +258,7 @@ class Gui:
 def collect_tests():
     tests = {}
     for path in sorted(Path(__file__).parent.glob("*_tests.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        for name, function in vars(module).items():
+        for name, function in runpy.run_path(str(path), run_name=path.stem).items():
             if name.startswith("test_") and callable(function):
                 if name in tests:
                     raise SystemExit(f"test {name} defined twice")
