@@ -6,6 +6,7 @@
 #include "app/sfx_state.h"
 #include "app/temp_folder.h"
 #include "base/utf8.h"
+#include "io/native_posix.h"
 
 namespace vek {
 
@@ -31,10 +32,10 @@ void enterParentDirectory() {
 }
 
 void deleteFolderTree(const char16_t* path) {
-  char narrow[4 * kPathSize];
-  utf8Encode(path, narrow, sizeof narrow);
+  PosixName name(path);
+  if (!name.ok()) return;
   // Depth first, links removed as links and never followed.
-  nftw(narrow, removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  nftw(name.text(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 }  // namespace vek
