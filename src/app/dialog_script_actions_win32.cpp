@@ -1,9 +1,11 @@
 #include "app/dialog_script_actions_win32.h"
 
+#include "app/delete_matching.h"
+#include "app/installer_program.h"
 #include "app/saved_path.h"
 #include "app/sfx_state.h"
+#include "app/shortcut_win32.h"
 #include "base/error_state.h"
-#include "base/format_text.h"
 #include "base/path_names.h"
 #include "base/wide_text.h"
 #include "script/temp_destination.h"
@@ -17,14 +19,6 @@ namespace {
 constexpr int kDestinationId = 102;
 
 const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-
-// Until the installer actions exist, the run says what it leaves out: a
-// line of the message list in the normal style, not counted as a message.
-void notYetAvailable(const char16_t* command) {
-  char16_t line[256];
-  formatText(line, 256, u"%s: not available yet in this version", command);
-  appendLogLine(sfx, false, line);
-}
 
 bool sameText(const char16_t* a, const char16_t* b) {
   while (*a != 0 && *a == *b) ++a, ++b;
@@ -70,12 +64,14 @@ void DialogScriptActions::prepareTempMode(const char16_t* value, const ScriptFie
   sfx.runAborted = true;
 }
 
-void DialogScriptActions::deleteMatching(const char16_t*) { notYetAvailable(u"Delete"); }
+void DialogScriptActions::deleteMatching(const char16_t* mask) { vek::deleteMatching(mask); }
 
-void DialogScriptActions::runInstallerProgram(const char16_t*, bool asPresetup) {
-  notYetAvailable(asPresetup ? u"Presetup" : u"Setup");
+void DialogScriptActions::runInstallerProgram(const char16_t* command, bool asPresetup) {
+  char16_t split[kPathSize];
+  copyBounded(split, command, kPathSize);
+  vek::runInstallerProgram(split, window_, asPresetup);
 }
 
-void DialogScriptActions::makeShortcut(const ScriptFields&) { notYetAvailable(u"Shortcut"); }
+void DialogScriptActions::makeShortcut(const ScriptFields& fields) { vek::makeShortcut(fields); }
 
 }  // namespace vek

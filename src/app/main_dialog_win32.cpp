@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/destination_probe_win32.h"
 #include "app/dialog_script_actions_win32.h"
+#include "app/elevated_relaunch_win32.h"
 #include "app/read_script.h"
 #include "app/saved_path.h"
 #include "app/sfx_state.h"
@@ -21,7 +23,6 @@
 #include "base/user_interface.h"
 #include "base/wide_text.h"
 #include "extract/extraction_run.h"
-#include "io/file_system.h"
 #include "script/run_script.h"
 #include "ui/dialog_layout_win32.h"
 #include "ui/html_text.h"
@@ -246,12 +247,17 @@ void writeFirstLine(const char16_t* destination) {
   appendLogLine(sfx, false, line);
 }
 
-// Makes the destination the current directory, where names are written.
-// Until the elevated relaunch exists, a destination that cannot be entered
-// is refused outright.
+// Makes the destination the current directory, where names are written,
+// or hands the run to an elevated copy when only administrator rights would
+// get it there. False when this dialog's run ends here.
 bool enterDestination(HWND dialog, const char16_t* destination) {
-  createParentDirs(destination, false);
-  if (SetCurrentDirectoryW(wide(destination))) return true;
+  const DestinationAccess access = probeDestination(destination);
+  if (access == Writable) return true;
+  // A refused elevation leaves the folder as denied as it was.
+  if (access == NeedsElevation && relaunchElevated(destination, dialog)) {
+    EndDialog(dialog, 0);
+    return false;
+  }
   recordError(ExitWarning);
   char16_t text[kLineSize];
   formatText(text, kLineSize, u"\"%s\"\n%s", destination, textById(kFolderDeniedText));

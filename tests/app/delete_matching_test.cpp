@@ -40,7 +40,9 @@ class DeleteMatchingTest : public AppTest {
   }
   void TearDown() override {
     fs::current_path(start_);
-    fs::remove_all(dest_);
+    std::error_code ignored;
+    fs::permissions(dest_ / "a.tmp", fs::perms::owner_all, ignored);  // Windows will not remove it read-only
+    fs::remove_all(dest_, ignored);
   }
 
   fs::path start_;
