@@ -6,10 +6,10 @@
 
 #include <cstring>
 
+#include "app/elevated_parameters.h"
 #include "app/handoff_block.h"
 #include "app/sfx_state.h"
 #include "app/shell_folders_win32.h"
-#include "base/format_text.h"
 #include "base/wide_text.h"
 #include "crypt/wipe_memory.h"
 
@@ -17,7 +17,6 @@ namespace vek {
 
 namespace {
 
-constexpr size_t kParameterSize = 8972;
 constexpr int kHandshakePolls = 100;
 
 const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
@@ -89,10 +88,9 @@ void waitForHandshake(const HandoffBlock* view) {
 
 bool relaunchElevated(const char16_t* destination, void* ownerWindow) {
   char16_t password[128];
-  char16_t parameters[kParameterSize];
+  char16_t parameters[kElevatedParameterSize];
   sfx.knownPassword.getText(password, 128);
-  formatText(parameters, kParameterSize, u"-el -s2 \"-d%s\" \"-p%s\" \"-sp%s\"", destination, password,
-             sfx.setupArgs);
+  formatElevatedParameters(destination, password, sfx.setupArgs, parameters);
 
   HandoffSection section;
   publishHandoff(section);

@@ -1,12 +1,16 @@
 #include "app/temp_folder.h"
 
+#include "app/process_services.h"
 #include "app/sfx_state.h"
+#include "io/file_system.h"
 
 namespace vek {
 
 namespace {
 
 constexpr char16_t kTempPrefix[] = u"VekSFX";
+constexpr int kDeleteRetries = 10;
+constexpr uint32_t kDeleteRetryDelayMs = 200;
 
 char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
 
@@ -35,6 +39,12 @@ void removeTempFolder() {
   if (!isTempFolderPath(folder)) return;
   enterParentDirectory();
   deleteFolderTree(folder);
+  // A program that Setup started from the folder may hold its files for a
+  // moment after it has ended.
+  for (int retry = 0; retry < kDeleteRetries && exists(folder); ++retry) {
+    sleepMilliseconds(kDeleteRetryDelayMs);
+    deleteFolderTree(folder);
+  }
 }
 
 }  // namespace vek

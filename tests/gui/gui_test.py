@@ -14,6 +14,7 @@ the locale come from there).
 
 import argparse
 import dataclasses
+import os
 import runpy
 import signal
 import subprocess
@@ -154,11 +155,12 @@ def run_to_files(command, timeout_s):
 class Program:
     """A Windows program running under Wine; its output goes to files."""
 
-    def __init__(self, command):
+    def __init__(self, command, env=None):
         self.command = command
         self.files = [tempfile.TemporaryFile(), tempfile.TemporaryFile()]
         self.process = subprocess.Popen([WINE, *command], stdout=self.files[0],
-                                        stderr=self.files[1])
+                                        stderr=self.files[1],
+                                        env=None if env is None else {**os.environ, **env})
 
     def wait(self, timeout_s):
         try:
@@ -200,8 +202,8 @@ class Gui:
         check(path.is_file(), f"{path} not built")
         return path
 
-    def start(self, name, *args):
-        program = Program([str(self.exe(name)), *map(str, args)])
+    def start(self, name, *args, env=None):
+        program = Program([str(self.exe(name)), *map(str, args)], env)
         self.programs.append(program)
         return program
 

@@ -59,8 +59,8 @@ class SelfExtractor:
         subprocess.run([str(vekpack()), "create", "-q", *options, str(self.exe), str(self.tree)],
                        check=True, capture_output=True)
 
-    def start(self, gui, *args):
-        program = Program([str(self.exe), *args])
+    def start(self, gui, *args, env=None):
+        program = Program([str(self.exe), *args], env)
         gui.programs.append(program)
         return program
 
