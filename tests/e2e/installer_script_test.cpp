@@ -3,7 +3,9 @@
 // codes, and the Shortcut line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "sfx_fixture.h"
 
@@ -47,6 +49,15 @@ class InstallerScriptTest : public SfxTest {
     std::ifstream in(scratch.path(folder + "/probe.log"));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+  }
+  // The log of a probe that the run did not wait for, once it has a line
+  // (or after a while).
+  std::vector<std::string> laterProbeLog(const std::string& folder) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (probeLog(folder).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return probeLog(folder);
   }
 };
 
@@ -98,23 +109,23 @@ TEST_F(InstallerScriptTest, PresetupRunsFirstAndSetupParametersReachOnlySetup) {
 }
 
 TEST_F(InstallerScriptTest, SetupCodeEndsTheRunWithTheProgramsCodePlus1000) {
-  for (const bool setupCode : {true, false}) {
-    SCOPED_TRACE(setupCode);
-    fs::remove_all(scratch.path("out"));
-    fs::remove_all(scratch.path("tree"));
-    fs::remove(scratch.path("setup.exe"));
-    makeScripted(std::string(setupCode ? "SetupCode\r\n" : "") + "Setup=" + probe("exit=3") + "\r\n");
-    const ProgramResult result = runIn({"-dout"});
-    EXPECT_EQ(result.exitCode, setupCode ? exitStatusOf(1003) : 0) << result.output;
-    // Without SetupCode the run does not wait, but the probe writes before
-    // it lets go of the output, which the test reads to its end.
-    EXPECT_EQ(probeLog("out"), std::vector<std::string>{"args=[exit=3] files=[a.txt][c.tmp]"});
+  makeScripted("SetupCode\r\nSetup=" + probe("exit=3") + "\r\n");
+  scratch.write("comment.txt", "Setup=" + probe("exit=3") + "\r\n");
+  makeSfx("plain.exe", "tree", {"--comment", "comment.txt"});
+  // Without SetupCode the run does not wait for the probe.
+  for (const auto& [sfx, code] : {std::pair{"setup.exe", exitStatusOf(1003)}, std::pair{"plain.exe", 0}}) {
+    SCOPED_TRACE(sfx);
+    const std::string destination = std::string("out-") + sfx;
+    const ProgramResult result = runProgram(scratch.path(sfx), {"-d" + destination}, scratch.path());
+    EXPECT_EQ(result.exitCode, code) << result.output;
+    EXPECT_EQ(laterProbeLog(destination), std::vector<std::string>{"args=[exit=3] files=[a.txt][c.tmp]"});
   }
 }
 
 TEST_F(InstallerScriptTest, NoSetupAfterARunWithErrors) {
   scratch.write("tree/b.bin", textContents(2000, 2));
-  makeScripted("Presetup=" + probe() + "\r\nSetup=" + probe() + "\r\n");
+  // SetupCode: a Setup that ran would have been waited for.
+  makeScripted("SetupCode\r\nSetup=" + probe("exit=3") + "\r\n");
   // One damaged byte in the data of b.bin: a checksum error.
   std::string bytes = readFile(scratch.path("setup.exe"));
   bool damaged = false;
@@ -129,7 +140,7 @@ TEST_F(InstallerScriptTest, NoSetupAfterARunWithErrors) {
 
   const ProgramResult result = runIn({"-dout"});
   EXPECT_EQ(result.exitCode, 3) << result.output;
-  EXPECT_EQ(probeLog("out"), std::vector<std::string>{"args= files="}) << result.output;
+  EXPECT_EQ(probeLog("out"), std::vector<std::string>{}) << result.output;
 }
 
 TEST_F(InstallerScriptTest, ShortcutSaysTheConsoleMakesNone) {
