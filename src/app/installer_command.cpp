@@ -2,7 +2,7 @@
 
 namespace vek {
 
-InstallerCommand splitInstallerCommand(char16_t* command) {
+InstallerCommand splitInstallerCommand(char16_t* command, bool slashStartsParameters) {
   InstallerCommand split = {*command == u'"' ? command + 1 : command, nullptr};
   for (char16_t* p = command; *p != 0; ++p) {
     if (*p == u'"') {
@@ -18,7 +18,7 @@ InstallerCommand splitInstallerCommand(char16_t* command) {
       split.parameters = p + 1;
       break;
     }
-    if (p[1] == u'/') {
+    if (slashStartsParameters && p[1] == u'/') {
       split.parameters = p + 1;
       break;
     }

@@ -10,10 +10,11 @@ struct InstallerCommand {
 };
 
 // Splits `command` in place. The program ends at the first blank outside
-// its quotes (the blank becomes the terminator), or the parameters begin at
-// the first "/" that follows another character; the program text then
-// keeps that "/" and what follows, as the command was always read. A quote
-// without its closing quote leaves no parameters.
-InstallerCommand splitInstallerCommand(char16_t* command);
+// its quotes (the blank becomes the terminator), or, with
+// `slashStartsParameters` (where "/" is no folder separator), the
+// parameters begin at the first "/" that follows another character; the
+// program text then keeps that "/" and what follows, as the command was
+// always read. A quote without its closing quote leaves no parameters.
+InstallerCommand splitInstallerCommand(char16_t* command, bool slashStartsParameters);
 
 }  // namespace vek

@@ -38,7 +38,7 @@ void setExitDelay(const char16_t* file, bool asPresetup) {
 void runInstallerProgram(char16_t* command, void* window, bool asPresetup) {
   const size_t length = wideLength(command);
   if (length == 0 || length >= kCommandLimit) return;
-  const InstallerCommand split = splitInstallerCommand(command);
+  const InstallerCommand split = splitInstallerCommand(command, kSlashStartsParameters);
   const char16_t* parameters = split.parameters;
   const bool noParameters = parameters == nullptr || *parameters == 0;
   if (noParameters && !asPresetup && sfx.setupArgs[0] != 0) parameters = sfx.setupArgs;

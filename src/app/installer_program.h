@@ -12,8 +12,11 @@ namespace vek {
 // the delay before the process ends. Failures are skipped silently.
 void runInstallerProgram(char16_t* command, void* window, bool asPresetup);
 
-// Platform seam. `verb` and `parameters` may be null. A program that was
-// started without a process to wait for leaves `process` 0.
+// Platform seam. Whether "/" after a character starts the parameters of an
+// unquoted command (not where "/" separates folders).
+extern const bool kSlashStartsParameters;
+// `verb` and `parameters` may be null. A program that was started without
+// a process to wait for leaves `process` 0.
 bool startInstallerProgram(const char16_t* file, const char16_t* parameters, const char16_t* verb,
                            ProcessHandle* process);
 void waitUntilIdle(ProcessHandle process, uint32_t milliseconds);

@@ -5,6 +5,9 @@
 
 namespace vek {
 
+// "setup.exe/S": a switch may follow the program without a blank.
+const bool kSlashStartsParameters = true;
+
 namespace {
 
 const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/delete_matching.h"
+#include "app/installer_program.h"
+#include "app/saved_path.h"
 #include "app/sfx_state.h"
 #include "base/error_state.h"
-#include "base/format_text.h"
 #include "base/wide_text.h"
 #include "console/console_text.h"
 #include "console/display_text.h"
@@ -23,16 +25,10 @@ void ConsoleActions::setTitle(const char16_t* title) {
 }
 
 void ConsoleActions::applyPath(const char16_t* value) {
-  const char16_t* path = value[0] == u'"' ? value + 1 : value;
-  if (wideLength(path) >= kPathSize) return;
-  if (path[0] == u'.' && isPathSeparator(path[1])) {
-    path += 2;
-    if (*path == 0) return;
-  }
   char16_t folder[kPathSize];
-  copyBounded(folder, path, kPathSize);
-  const size_t length = wideLength(folder);
-  if (length > 0 && folder[length - 1] == u'"') folder[length - 1] = 0;
+  if (!resolveDefaultDestination(value, folder, kPathSize)) return;
+  copyBounded(sfx.savedPathKey, folder, kPathSize);
+  loadSavedPath(folder);
   copyBounded(destination_, folder, kPathSize);
 }
 
@@ -54,24 +50,30 @@ void ConsoleActions::prepareTempMode(const char16_t* value, const ScriptFields& 
   }
 }
 
-void ConsoleActions::deleteMatching(const char16_t*) { sayNotAvailable(u"Delete"); }
-
-void ConsoleActions::runInstallerProgram(const char16_t*, bool asPresetup) {
-  sayNotAvailable(asPresetup ? u"Presetup" : u"Setup");
+void ConsoleActions::deleteMatching(const char16_t* mask) {
+  // Relative to the current directory, which the extraction has made the
+  // destination.
+  vek::deleteMatching(mask);
 }
 
-void ConsoleActions::makeShortcut(const ScriptFields&) { sayNotAvailable(u"Shortcut"); }
+void ConsoleActions::runInstallerProgram(const char16_t* command, bool asPresetup) {
+  // The split writes into the command. A command cut to fit stays too long
+  // to be run, as a longer one is.
+  char16_t copy[kPathSize];
+  copyBounded(copy, command, kPathSize);
+  // The program may write to the same terminal.
+  ui_.finish();
+  vek::runInstallerProgram(copy, nullptr, asPresetup);
+}
+
+void ConsoleActions::makeShortcut(const ScriptFields&) {
+  ui_.writeLine(consoleText(u"Shortcut is not available in the console front-end"), false);
+}
 
 void ConsoleActions::showText(const char16_t* text) {
   ui_.finish();
   writeDisplayText(terminal_, text);
   terminal_.write(u"\n");
-}
-
-void ConsoleActions::sayNotAvailable(const char16_t* command) {
-  char16_t line[256];
-  formatText(line, 256, consoleText(u"%s is not available yet in this front-end"), command);
-  ui_.writeLine(line, false);
 }
 
 }  // namespace vek

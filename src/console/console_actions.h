@@ -8,22 +8,26 @@ namespace vek {
 
 // The script's actions at the terminal. The destination they choose stands
 // in for the dialog's destination field: empty means the current folder.
-// Deleting, starting programs and making shortcuts are not done here yet;
-// each says so in a line of its own.
+// Shortcuts need a desktop shell: Shortcut only says, in a line of its own,
+// that the console does not make them.
 class ConsoleActions : public ScriptActions {
  public:
   // Starts from the -d destination.
   ConsoleActions(ConsoleInterface& ui, Terminal& terminal);
 
   void setTitle(const char16_t* title) override;
-  // Path: the folder as written, a relative one (also after ".\") taken from
-  // the current folder.
+  // Path: the default destination (where no system program folder is
+  // known, a relative one is taken from the current folder), replaced by
+  // the remembered one under SavePath.
   void applyPath(const char16_t* value) override;
   // TempMode: asks the question, if any, and on yes makes a fresh folder in
   // the temporary folder the destination. A declined question cancels the
   // run; a folder that cannot be made stops it with an error.
   void prepareTempMode(const char16_t* value, const ScriptFields& fields) override;
+  // Delete: in the current directory, which is the destination by then.
   void deleteMatching(const char16_t* mask) override;
+  // Presetup and Setup: runs the program, waiting for it where the dialog
+  // would; it shares the terminal.
   void runInstallerProgram(const char16_t* command, bool asPresetup) override;
   void makeShortcut(const ScriptFields& fields) override;
 
@@ -35,8 +39,6 @@ class ConsoleActions : public ScriptActions {
   bool mayExtract() const { return mayExtract_; }
 
  private:
-  void sayNotAvailable(const char16_t* command);
-
   ConsoleInterface& ui_;
   Terminal& terminal_;
   char16_t destination_[kPathSize];

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/saved_path.h"
 #include "app/sfx_state.h"
 #include "app/temp_folder.h"
 #include "archive/extract_options.h"
@@ -22,8 +23,9 @@ constexpr uint32_t kExtractingToTextId = 185;
 constexpr uint32_t kExtractingToTempTextId = 186;
 constexpr size_t kLineSize = 2176;
 
-// Names are written relative to the current directory, so the destination
-// becomes it, as the dialog's destination probe leaves it.
+// Names are written, and Delete removes, relative to the current directory,
+// so the destination becomes it, as the dialog's destination probe leaves
+// it.
 bool enterDestination(const char16_t* destination) {
   if (*destination == 0) return true;
   createParentDirs(destination, false);  // one that exists already counts as failed
@@ -83,6 +85,8 @@ void guarded(Step step) {
 }  // namespace
 
 void runConsoleExtraction(ConsoleActions& actions) {
+  // An elevated copy runs with its parent's choice, which the parent kept.
+  if (!sfx.elevated) storeSavedPath(actions.destination());
   bool entered = false;
   guarded([&] {
     entered = enterDestination(actions.destination());

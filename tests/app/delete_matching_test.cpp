@@ -30,7 +30,7 @@ class DeleteMatchingTest : public AppTest {
     start_ = fs::current_path();
     dest_ = fs::temp_directory_path() /
             ("vek-delete-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dest_);
+    removeDestination();
     fs::create_directories(dest_ / "old.tmp" / "inner");
     std::ofstream(dest_ / "a.tmp") << "a";
     std::ofstream(dest_ / "keep.txt") << "k";
@@ -40,9 +40,13 @@ class DeleteMatchingTest : public AppTest {
   }
   void TearDown() override {
     fs::current_path(start_);
+    removeDestination();
+  }
+  // Windows refuses to remove the read-only file that a test left.
+  void removeDestination() {
     std::error_code ignored;
-    fs::permissions(dest_ / "a.tmp", fs::perms::owner_all, ignored);  // Windows will not remove it read-only
-    fs::remove_all(dest_, ignored);
+    fs::permissions(dest_ / "a.tmp", fs::perms::owner_write, fs::perm_options::add, ignored);
+    fs::remove_all(dest_);
   }
 
   fs::path start_;

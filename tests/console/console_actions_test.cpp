@@ -10,6 +10,7 @@
 #include "../base/show_wide.h"
 #include "../script/test_environment.h"
 #include "../vekpack/scratch_folder.h"
+#include "app/saved_path.h"
 #include "app/sfx_state.h"
 #include "base/error_state.h"
 #include "base/wide_text.h"
@@ -30,24 +31,36 @@ struct ConsoleActionsTest : ::testing::Test {
 
 struct PathCase {
   std::u16string value;
-  std::u16string destination;
+  std::u16string destination;  // empty: the -d destination stays
+  // Below the system's program folder, where there is one.
+  bool belowPrograms = false;
 };
 
 class ApplyPathTest : public ConsoleActionsTest, public ::testing::WithParamInterface<PathCase> {};
 
-TEST_P(ApplyPathTest, SetsTheDestination) {
+// The default goes to the destination and is the name SavePath remembers
+// it by; a value that gives no destination changes neither.
+TEST_P(ApplyPathTest, SetsTheDefaultDestination) {
   copyBounded(sfx.destOverride, u"start", kPathSize);
   ConsoleActions actions(ui, terminal);
   actions.applyPath(GetParam().value.c_str());
-  EXPECT_EQ(std::u16string(actions.destination()), GetParam().destination) << show(GetParam().value);
+  std::u16string expected = GetParam().destination;
+  if (GetParam().belowPrograms) {
+    char16_t programs[kPathSize];
+    readProgramFilesFolder(programs, kPathSize);
+    if (programs[0] != 0) expected = std::u16string(programs) + u"\\" + expected;
+  }
+  EXPECT_EQ(std::u16string(actions.destination()), expected.empty() ? u"start" : expected) << show(GetParam().value);
+  EXPECT_EQ(std::u16string(sfx.savedPathKey), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApplyPathTest,
-                         ::testing::Values(PathCase{u"App", u"App"}, PathCase{u".\\App", u"App"},
-                                           PathCase{u"./App", u"App"}, PathCase{u".\\", u"start"},
+                         ::testing::Values(PathCase{u"App", u"App", true}, PathCase{u".\\App", u"App"},
+                                           PathCase{u"./App", u"./App", true}, PathCase{u"/opt/app", u"/opt/app", true},
+                                           PathCase{u".\\", u""},
                                            PathCase{u"\"C:\\My App\"", u"C:\\My App"},
                                            PathCase{u"\\Target", u"\\Target"},
-                                           PathCase{std::u16string(kPathSize, u'x'), u"start"}));
+                                           PathCase{std::u16string(kPathSize, u'x'), u""}));
 
 TEST_F(ConsoleActionsTest, TitlesAndTextsAreLinesWithoutControlCharacters) {
   ConsoleActions actions(ui, terminal);
@@ -57,19 +70,12 @@ TEST_F(ConsoleActionsTest, TitlesAndTextsAreLinesWithoutControlCharacters) {
   EXPECT_EQ(terminal.output, u"Setup?[2J\na\r\nb?c\td\n");
 }
 
-TEST_F(ConsoleActionsTest, SystemActionsSayTheyAreNotAvailable) {
+TEST_F(ConsoleActionsTest, ShortcutSaysTheConsoleMakesNone) {
   ConsoleActions actions(ui, terminal);
   auto fields = std::make_unique<ScriptFields>();
   splitFields(u"D,a.exe", *fields);
-  actions.deleteMatching(u"*.*");
-  actions.runInstallerProgram(u"p.exe", true);
-  actions.runInstallerProgram(u"s.exe", false);
   actions.makeShortcut(*fields);
-  EXPECT_EQ(terminal.output,
-            u"Delete is not available yet in this front-end\n"
-            u"Presetup is not available yet in this front-end\n"
-            u"Setup is not available yet in this front-end\n"
-            u"Shortcut is not available yet in this front-end\n");
+  EXPECT_EQ(terminal.output, u"Shortcut is not available in the console front-end\n");
   EXPECT_EQ(sfx.messageCount, 0);
 }
 

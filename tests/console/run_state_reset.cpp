@@ -18,6 +18,12 @@ void RunStateReset::reset() {
   sfx.destOverride[0] = 0;
   sfx.tempMode = false;
   sfx.tempModeDeclined = false;
+  sfx.savePathEnabled = false;
+  sfx.savedPathKey[0] = 0;
+  sfx.useSetupExitCode = false;
+  sfx.setupExitCode = 0;
+  sfx.setupArgs[0] = 0;
+  sfx.exitDelayMs = 0;
   for (char16_t** text : {&sfx.scriptText, &sfx.descriptionText, &sfx.licenseText}) {
     std::free(*text);
     *text = nullptr;

@@ -12,10 +12,13 @@ if(TARGET e2e_tests)
   # A program that only waits: the hung child of the runner's timeout test.
   add_executable(e2e_sleeper e2e/sleeper_main.cpp)
   target_link_libraries(e2e_sleeper PRIVATE vek_flags)
-  add_dependencies(e2e_tests vekpack vek-sfx-con e2e_sleeper)
+  # The Setup and Presetup program of the script tests.
+  add_executable(e2e_probe e2e/probe_main.cpp)
+  target_link_libraries(e2e_probe PRIVATE vek_flags)
+  add_dependencies(e2e_tests vekpack vek-sfx-con e2e_sleeper e2e_probe)
 endif()
 if(TEST e2e_tests)
   set_tests_properties(e2e_tests PROPERTIES
-    ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>;VEK_SLEEPER=$<TARGET_FILE:e2e_sleeper>"
+    ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>;VEK_SLEEPER=$<TARGET_FILE:e2e_sleeper>;VEK_PROBE=$<TARGET_FILE:e2e_probe>"
     TIMEOUT 1800)
 endif()

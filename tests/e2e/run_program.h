@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ inline constexpr std::chrono::seconds kProgramTimeout{60};
 ProgramResult runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = "",
                          std::chrono::seconds timeout = kProgramTimeout);
+
+// The exit code that the caller of a program ending with `code` sees: the
+// system may keep only part of it.
+int exitStatusOf(uint32_t code);
 
 // The note that ends the output of a program killed after `timeout`.
 inline std::string timeoutNote(std::chrono::seconds timeout) {

@@ -129,4 +129,7 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
   return result;
 }
 
+// A process's exit status keeps the low 8 bits of the code.
+int exitStatusOf(uint32_t code) { return static_cast<int>(code & 0xFF); }
+
 }  // namespace vek

@@ -109,4 +109,6 @@ ProgramResult runProgram(const std::filesystem::path& program, const std::vector
   return result;
 }
 
+int exitStatusOf(uint32_t code) { return static_cast<int>(code); }
+
 }  // namespace vek

@@ -1,6 +1,6 @@
 // The comment script of a self-extractor drives the console front-end's
-// run: title, description, destination, licence, TempMode, overwrite mode,
-// and the installer commands it cannot carry out yet.
+// run: title, description, destination, licence, TempMode, overwrite mode.
+// The installer commands have tests of their own.
 #include <gtest/gtest.h>
 
 #include "sfx_fixture.h"
@@ -106,20 +106,6 @@ TEST_F(ScriptTest, OverwriteModesAnswerTheReplaceQuestion) {
     EXPECT_FALSE(shows(result, "already exists.")) << result.output;
     EXPECT_EQ(readFile(scratch.path("out/a.txt")), kept ? "old\n" : "alpha\n") << mode;
   }
-}
-
-TEST_F(ScriptTest, InstallerCommandsAreAnnouncedButNotCarriedOut) {
-  scratch.write("tree/b.txt", "beta\n");
-  makeScripted("Delete=*.txt\r\nPresetup=p.exe\r\nShortcut=D,a.txt,,x,y\r\nSetup=a.txt\r\n");
-  const ProgramResult result = extract("setup.exe", "out");
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  size_t at = 0;
-  for (const char* command : {"Presetup", "Delete", "Shortcut", "Setup"}) {
-    at = result.output.find(std::string(command) + " is not available yet in this front-end", at);
-    EXPECT_NE(at, std::string::npos) << command << " in order in " << result.output;
-  }
-  EXPECT_TRUE(fs::exists(scratch.path("out/a.txt")));
-  EXPECT_TRUE(fs::exists(scratch.path("out/b.txt")));
 }
 
 }  // namespace

@@ -6,13 +6,13 @@ namespace vek {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 fs::path programFromEnvironment(const char* variable) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == 0) return {};
   return fs::absolute(fs::path(value));
 }
+
+namespace {
 
 std::string nameOf(const fs::path& path, const fs::path& root) {
   const std::u8string name = path.lexically_relative(root).generic_u8string();

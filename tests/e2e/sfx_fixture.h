@@ -55,6 +55,10 @@ class SfxTest : public ::testing::Test {
   std::string module;  // the front-end's copy in the scratch folder
 };
 
+// The program named by an environment variable of the test run, made
+// absolute; empty when the variable is not set.
+std::filesystem::path programFromEnvironment(const char* variable);
+
 // Lines of text that compress well.
 std::string textContents(size_t lines, uint32_t seed);
 // Times given to the files of a test tree: multiples of 100 ns, as archives keep them.
