@@ -25,7 +25,7 @@
 #include "extract/extraction_run.h"
 #include "script/run_script.h"
 #include "ui/dialog_layout_win32.h"
-#include "ui/html_text.h"
+#include "ui/html_viewer_win32.h"
 #include "ui/message_list_win32.h"
 
 namespace vek {
@@ -69,12 +69,8 @@ void setText(HWND dialog, int id, const char16_t* text) { SetDlgItemTextW(dialog
 
 void pressOk(HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); }
 
-// The placeholder of the description shows it as plain text.
 void showDescription(HWND dialog, const char16_t* text) {
-  char16_t* plain = htmlToPlainText(text);
-  if (plain == nullptr) return;
-  setText(dialog, kListId, plain);
-  std::free(plain);
+  showHtml(sfx.startViewer, GetDlgItem(dialog, kListId), text);
 }
 
 void showDefaultDescription(HWND dialog) {

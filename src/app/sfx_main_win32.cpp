@@ -10,6 +10,8 @@
 #include "app/sfx_state.h"
 #include "base/user_interface.h"
 #include "ui/dialog_interface_win32.h"
+#include "ui/dialog_layout_win32.h"
+#include "ui/html_viewer_win32.h"
 #include "ui/locale_table.h"
 
 using namespace vek;
@@ -43,6 +45,19 @@ void shutdownUi(UiLibraries& ui) {
   OleUninitialize();
 }
 
+// The main dialog with the two HTML viewers, which must be gone before OLE is.
+void showDialogs(HINSTANCE module) {
+  HtmlViewer startViewer(module);
+  HtmlViewer licenseViewer(module);
+  startViewer.zoomPercent = static_cast<uint32_t>(scaleX(100));
+  licenseViewer.zoomPercent = startViewer.zoomPercent;
+  sfx.startViewer = &startViewer;
+  sfx.licenseViewer = &licenseViewer;
+  runMainDialog();
+  sfx.startViewer = nullptr;
+  sfx.licenseViewer = nullptr;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
@@ -57,7 +72,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   loadLocaleTable(sfx.modulePath);
   DialogInterface dialogs(sfx);
   setUserInterface(&dialogs);
-  runMainDialog();
+  showDialogs(module);
   setUserInterface(nullptr);
   shutdownUi(ui);
   if (sfx.logoBitmap) DeleteObject(static_cast<HBITMAP>(sfx.logoBitmap));

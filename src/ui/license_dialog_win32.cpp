@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ui/dialog_layout_win32.h"
-#include "ui/html_text.h"
+#include "ui/html_viewer_win32.h"
 #include "ui/prompts_win32.h"
 
 namespace vek {
@@ -27,11 +27,7 @@ INT_PTR CALLBACK licenseProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     SetForegroundWindow(dialog);
-    // Without an HTML engine the placeholder shows the text plainly.
-    if (char16_t* plain = htmlToPlainText(state->licenseText)) {
-      SetDlgItemTextW(dialog, kTextId, reinterpret_cast<const wchar_t*>(plain));
-      std::free(plain);
-    }
+    showHtml(state->licenseViewer, GetDlgItem(dialog, kTextId), state->licenseText);
     std::free(state->licenseText);
     state->licenseText = nullptr;
     // On the text the edit control would select all of it.

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include "ui/html_viewer_win32.h"
+
 namespace vek {
 
 namespace {
@@ -23,6 +25,7 @@ void replaceSelection(HWND list, const wchar_t* text) {
 // The message list takes the place of the description on the first line.
 void showList(PromptState& state, HWND list) {
   if (state.logShown) return;
+  if (state.startViewer != nullptr) state.startViewer->closeWindow();
   ShowWindow(list, SW_SHOW);
   SendMessageW(list, EM_SETSEL, 0, -1);
   replaceSelection(list, L"");

@@ -166,7 +166,7 @@ def test_setup_placeholder_gives_install_wording(gui):
     gui.wait(TITLE)
     dialog = gui.list(TITLE)
     check_equal((dialog[IDOK].text, dialog[107].text), ("安装", "安装进度"), "install wording")
-    check(dialog[104].text.lstrip().startswith("单击 安装 按钮开始解压。"),
+    check(dialog[104].text.startswith("\u2022 单击 安装 按钮开始解压。\r\n\r\n\u2022 使用 浏览"),
           f"default description {dialog[104].text!r}")
     gui.click(TITLE, IDCANCEL)
     program.finish(exit_code=EXIT_USER_BREAK)
