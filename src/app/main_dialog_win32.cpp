@@ -13,6 +13,7 @@
 #include "app/dialog_script_actions_win32.h"
 #include "app/elevated_relaunch_win32.h"
 #include "app/read_script.h"
+#include "app/run_options.h"
 #include "app/saved_path.h"
 #include "app/sfx_state.h"
 #include "archive/extract_options.h"
@@ -113,22 +114,10 @@ void runPass(HWND window, ScriptPass pass) {
 
 void runLicensePass(void* licenseDialog) { runPass(static_cast<HWND>(licenseDialog), PassLicense); }
 
-void fillOptions(ExtractOptions& options) {
-  options.commandLetter = u'X';
-  options.masks.add(u"*");
-  options.archives.add(sfx.modulePath);
-  options.mtimeMode = 4;
-  options.ctimeMode = 4;
-  options.atimeMode = 4;
-  options.freshenOnly = sfx.freshenOnly;
-  options.updateNewer = sfx.updateNewer;
-  options.restoreSecurity = 1;
-}
-
 void runExtraction(HWND dialog) {
   try {
     ExtractOptions options;
-    fillOptions(options);
+    fillRunOptions(options);
     ExtractionRun run(options);
     run.run();
     return;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/run_options.h"
 #include "app/saved_path.h"
 #include "app/sfx_state.h"
 #include "app/temp_folder.h"
@@ -58,18 +59,6 @@ void announceDestination(ConsoleActions& actions) {
   actions.showText(line);
 }
 
-void fillOptions(ExtractOptions& options) {
-  options.commandLetter = u'X';
-  options.masks.add(u"*");
-  options.archives.add(sfx.modulePath);
-  options.mtimeMode = 4;
-  options.ctimeMode = 4;
-  options.atimeMode = 4;
-  options.freshenOnly = sfx.freshenOnly;
-  options.updateNewer = sfx.updateNewer;
-  options.restoreSecurity = 1;
-}
-
 // Runs one step of the run; a raised error is recorded where it was raised.
 template <typename Step>
 void guarded(Step step) {
@@ -95,7 +84,7 @@ void runConsoleExtraction(ConsoleActions& actions) {
     runScript(actions, sfx, sfx.scriptText, PassPresetup);
     runScript(actions, sfx, sfx.scriptText, PassDelete);
     ExtractOptions options;
-    fillOptions(options);
+    fillRunOptions(options);
     sfx.extracting = true;
     ExtractionRun run(options);
     run.run();
