@@ -6,6 +6,7 @@
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/path_names.h"
+#include "base/run_texts.h"
 #include "base/text_by_id.h"
 #include "base/wide_text.h"
 #include "console/console_text.h"
@@ -16,18 +17,6 @@
 #include "console/volume_question.h"
 
 namespace vek {
-
-namespace {
-
-constexpr uint32_t kExtractingTextId = 101;
-constexpr uint32_t kSkippingTextId = 102;
-constexpr uint32_t kExtractingFromTextId = 141;
-// The testing variant of the archive line: no text in the table.
-constexpr uint32_t kTestingFromTextId = 523;
-constexpr size_t kMessageSize = 1024;  // longer messages are cut
-constexpr size_t kEntryLineSize = 2560;
-
-}  // namespace
 
 void ConsoleInterface::outputMessage(const char16_t* text) {
   if (sfx.cancelRequested || *text == 0) return;

@@ -6,24 +6,13 @@
 #include "base/format_text.h"
 #include "base/last_error.h"
 #include "base/path_names.h"
+#include "base/run_texts.h"
 #include "base/text_by_id.h"
 #include "ui/message_list_win32.h"
 #include "ui/progress_percent.h"
 #include "ui/prompts_win32.h"
 
 namespace vek {
-
-namespace {
-
-constexpr uint32_t kExtractingTextId = 101;
-constexpr uint32_t kSkippingTextId = 102;
-constexpr uint32_t kExtractingFromTextId = 141;
-// The testing variant of the archive line: no text in the table.
-constexpr uint32_t kTestingFromTextId = 523;
-constexpr size_t kMessageSize = 1024;  // longer messages are cut
-constexpr size_t kEntryLineSize = 2560;
-
-}  // namespace
 
 void DialogInterface::outputMessage(const char16_t* text) {
   if (state_.cancelRequested || *text == 0) return;
