@@ -7,6 +7,8 @@ namespace vek {
 // SHA-256 (FIPS 180-4). A new hasher is ready for input; after result() it
 // must be given init() again before it takes more. The state is wiped by
 // result() and by the destructor, since it may hold key-derived bytes.
+// Copies are allowed, so that HMAC can hash its padded key once and resume
+// from that state; every copy wipes itself too.
 class Sha256Hasher {
  public:
   static constexpr size_t kDigestSize = 32;
@@ -14,8 +16,8 @@ class Sha256Hasher {
 
   Sha256Hasher();
   ~Sha256Hasher();
-  Sha256Hasher(const Sha256Hasher&) = delete;
-  Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+  Sha256Hasher(const Sha256Hasher&) = default;
+  Sha256Hasher& operator=(const Sha256Hasher&) = default;
 
   void init();
   // A null `data` is allowed when `length` is 0.
