@@ -19,6 +19,7 @@ const Subcommand kSubcommands[] = {
     {"crc32", benchCrc32, "FILE"},
     {"sha256", benchSha256, "FILE"},
     {"blake2sp", benchBlake2sp, "FILE [--threads N]"},
+    {"aes256cbc", benchAes256Cbc, "FILE"},
     {"extract", benchExtract, "ARCHIVE [--threads N]"},
 };
 

@@ -20,8 +20,24 @@ int detectSimdLevel() {
   return 0;
 }
 
+bool detectAesInstructions() {
+#if VEK_X86
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  return (ecx & (1u << 25)) != 0 && (edx & (1u << 26)) != 0;
+#else
+  return false;
+#endif
+}
+
+const bool aesInstructions = detectAesInstructions();
+
 }  // namespace
 
 const int simdLevel = detectSimdLevel();
+
+bool aesInstructionsAvailable() {
+  return aesInstructions;
+}
 
 }  // namespace vek

@@ -8,6 +8,10 @@ namespace vek {
 // paths, which give the same results.
 extern const int simdLevel;
 
+// True when the processor has the AES round instructions (and SSE2, which
+// they work on); false before main and on processors that are not x86.
+bool aesInstructionsAvailable();
+
 #if defined(__i386__) || defined(__x86_64__)
 #define VEK_X86 1
 #else
