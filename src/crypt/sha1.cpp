@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "crypt/big_endian.h"
 #include "crypt/wipe_memory.h"
 
 namespace vek {
@@ -12,17 +13,6 @@ constexpr uint32_t kInitialState[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x103
 
 uint32_t rotateLeft(uint32_t x, int n) {
   return (x << n) | (x >> (32 - n));
-}
-
-uint32_t readBigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-void writeBigEndian32(uint8_t* p, uint32_t x) {
-  p[0] = uint8_t(x >> 24);
-  p[1] = uint8_t(x >> 16);
-  p[2] = uint8_t(x >> 8);
-  p[3] = uint8_t(x);
 }
 
 }  // namespace
