@@ -20,11 +20,6 @@ constexpr int kDestinationId = 102;
 
 const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-bool sameText(const char16_t* a, const char16_t* b) {
-  while (*a != 0 && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
 }  // namespace
 
 void DialogScriptActions::setTitle(const char16_t* title) { SetWindowTextW(window_, wide(title)); }

@@ -11,6 +11,11 @@ size_t wideLength(const char16_t* s) {
   return length;
 }
 
+bool sameText(const char16_t* a, const char16_t* b) {
+  while (*a != 0 && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 void copyBounded(char16_t* destination, const char16_t* source, size_t size) {
   if (destination == nullptr || size == 0) return;
   size_t count = 0;

@@ -76,11 +76,6 @@ void tagName(const char16_t* tag, char16_t* name, size_t size) {
   name[length] = 0;
 }
 
-bool sameText(const char16_t* a, const char16_t* b) {
-  while (*a != 0 && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
 bool isAnyOf(const char16_t* name, std::initializer_list<const char16_t*> names) {
   for (const char16_t* candidate : names) {
     if (sameText(name, candidate)) return true;
