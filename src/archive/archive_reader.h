@@ -5,6 +5,7 @@
 #include "archive/header_records.h"
 #include "archive/packed_stream.h"
 #include "base/grow_array.h"
+#include "crypt/cipher_state.h"
 #include "format/header_format50.h"
 #include "io/disk_file.h"
 
@@ -92,7 +93,11 @@ class ArchiveReader {
   bool readMainHeader(bool tolerateBrokenMain);
   void lookAheadForComment();
   uint32_t readHeader50();
-  uint32_t readBlock50();
+  // Reads the IV of an encrypted header and keys the header decryption;
+  // false when the header cannot be read.
+  bool startHeaderDecryption();
+  void askHeaderPassword();
+  uint32_t readBlock50(bool encrypted);
   void readMain50(uint64_t extraSize);
   void readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t extraSize, bool checksumOk);
   uint32_t readCrypt50();
@@ -109,6 +114,8 @@ class ArchiveReader {
   DiskFile file_;
   bool ownsOptions_;
   HeaderBuffer buffer_;
+  // Decrypts the headers of an archive whose headers are encrypted.
+  CipherState headerCipher_;
 };
 
 }  // namespace vek

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "archive/block_decryptor.h"
+#include "crypt/block_decryptor.h"
 #include "crypt/crc32.h"
 #include "format/varint.h"
 #include "io/disk_file.h"

@@ -5,7 +5,9 @@
 #include "archive/archive_reader.h"
 #include "archive/entry_name.h"
 #include "archive/extra_area50.h"
+#include "archive/extract_options.h"
 #include "base/error_state.h"
+#include "base/user_interface.h"
 #include "base/utf8.h"
 #include "crypt/data_hash.h"
 #include "format/compression_info.h"
@@ -18,25 +20,62 @@ namespace {
 // The checksum and the longest header size field: the size is known after
 // this first read.
 constexpr uint32_t kFirstRead = 4 + kMaxHeaderSizeBytes;
+// Encrypted headers are stored in whole cipher blocks behind an IV of one
+// block.
+constexpr uint64_t kCipherBlock = 16;
 
 }  // namespace
 
 uint32_t ArchiveReader::readHeader50() {
   buffer_.reset(&file_);
-  if (headersEncrypted && headerPos > static_cast<int64_t>(sfxOffset) + 8) {
-    // Headers behind the encryption header cannot be read without its
-    // decryption, which this reader does not have yet.
-    showMessage(MsgUnknownEncryption, name(), name());
-    recordError(ExitWarning);
-    stopReading = 1;
-    return 0;
+  // The encryption header right after the signature is plain; every later
+  // one sits behind its own IV.
+  const bool encrypted = headersEncrypted && headerPos > static_cast<int64_t>(sfxOffset) + 8;
+  if (encrypted && !startHeaderDecryption()) return 0;
+  return readBlock50(encrypted);
+}
+
+bool ArchiveReader::startHeaderDecryption() {
+  askHeaderPassword();
+  uint8_t iv[kCipherBlock];
+  if (file_.read(iv, sizeof iv) != static_cast<int64_t>(sizeof iv)) {
+    checkEndOfData();
+    return false;
   }
-  return readBlock50();
+  uint8_t check[sizeof cryptRecord.pswCheck];
+  headerCipher_.setKey(CipherState::kMethodAes256Pbkdf2, runOptions->runPassword, cryptRecord.salt, iv,
+                       cryptRecord.kdfCount, nullptr, check);
+  const bool wrong = cryptRecord.pswCheckPresent && std::memcmp(check, cryptRecord.pswCheck, sizeof check) != 0;
+  if (wrong) {
+    showMessage(MsgWrongPassword, name(), nullptr);
+    recordError(ExitBadPassword);
+    stopReading = 1;
+    return false;
+  }
+  buffer_.setDecryptor(&headerCipher_);
+  return true;
+}
+
+// Without a password nothing after the encryption header can be read, so
+// a cancelled prompt ends the run.
+void ArchiveReader::askHeaderPassword() {
+  ExtractOptions& options = *runOptions;
+  if (options.passwordSet) return;
+  UserInterface* ui = userInterface();
+  if (ui != nullptr && ui->askPassword(PasswordForHeaders, name(), options.runPassword) &&
+      options.runPassword.isSet()) {
+    options.passwordSet = 1;
+    options.passwordPrompted = 1;
+    return;
+  }
+  file_.close();
+  showMessage(MsgCountOnly, nullptr, nullptr);
+  raiseError(ExitUserBreak);
 }
 
 // Everything but the end check: size, checksum, common fields, and the
 // record of the header's type.
-uint32_t ArchiveReader::readBlock50() {
+uint32_t ArchiveReader::readBlock50(bool encrypted) {
   if (buffer_.fill(kFirstRead) < kFirstRead) {
     checkEndOfData();
     return 0;
@@ -69,7 +108,16 @@ uint32_t ArchiveReader::readBlock50() {
   base.headerFlags = static_cast<uint32_t>(flags);
   base.skipIfUnrecognised = (flags & CommonSkipIfUnknown) != 0;
   base.headerSize = static_cast<uint32_t>(total);
-  if (!checksumOk) reportDamagedHeader();
+  if (!checksumOk) {
+    reportDamagedHeader();
+    // A decrypted header that fails its checksum is damaged or read with
+    // the wrong key: nothing after it can be trusted.
+    if (encrypted) {
+      showMessage(MsgChecksumEncrypted, name(), name());
+      stopReading = 1;
+      return 0;
+    }
+  }
 
   uint64_t extraSize = 0;
   if (flags & CommonExtraArea) {
@@ -80,9 +128,10 @@ uint32_t ArchiveReader::readBlock50() {
     }
   }
   const uint64_t dataSize = (flags & CommonDataArea) ? buffer_.getVarint() : 0;
+  const uint64_t stored = encrypted ? (total + kCipherBlock - 1) / kCipherBlock * kCipherBlock + kCipherBlock : total;
   // Wraps like the archive's own arithmetic; a wrap is caught as a header
   // that does not advance.
-  nextHeaderPos = static_cast<int64_t>(static_cast<uint64_t>(headerPos) + total + dataSize);
+  nextHeaderPos = static_cast<int64_t>(static_cast<uint64_t>(headerPos) + stored + dataSize);
 
   switch (headerKind) {
     case HeaderMain: readMain50(extraSize); break;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "archive/archive_reader.h"
-#include "archive/block_decryptor.h"
 #include "archive/volume_switch.h"
 #include "base/keep_alive.h"
 #include "base/user_interface.h"
@@ -46,6 +45,13 @@ void PackedStream::startEntry(ArchiveReader& archive, EntryRecord& entry, uint32
   readThisVolume_ = 0;
   unpackedWritten_ = 0;
   packedHash_.init(static_cast<HashType>(entry.hashType), hashThreads);
+}
+
+bool PackedStream::setupDecryption(int method, const ProtectedPassword& password, const uint8_t* salt,
+                                   const uint8_t* iv, uint32_t log2Count, uint8_t* hashKey, uint8_t* check) {
+  const bool keyed = cipher_.setKey(method, password, salt, iv, log2Count, hashKey, check);
+  decryptor_ = keyed ? &cipher_ : nullptr;
+  return keyed;
 }
 
 int64_t PackedStream::readChunk(uint8_t* destination, size_t chunk) {

@@ -2,13 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "crypt/cipher_state.h"
 #include "crypt/data_hash.h"
 #include "decode/byte_stream.h"
 
 namespace vek {
 
 class ArchiveReader;
-class BlockDecryptor;
 struct EntryRecord;
 
 // The packed bytes of one entry on their way from the archive to the
@@ -34,6 +34,11 @@ class PackedStream : public ByteSource {
   // a volume switch updates) from the archive's file position on. The
   // packed-part hash is set up for the entry's hash type.
   void startEntry(ArchiveReader& archive, EntryRecord& entry, uint32_t hashThreads);
+  // Decrypts the entry's packed bytes from now on with the key of
+  // `password` (see CipherState::setKey); false, without decryption, when
+  // no key could be made.
+  bool setupDecryption(int method, const ProtectedPassword& password, const uint8_t* salt,
+                       const uint8_t* iv, uint32_t log2Count, uint8_t* hashKey, uint8_t* check);
   // Packed bytes are decrypted by `decryptor` (not owned) from now on.
   void setDecryptor(BlockDecryptor* decryptor) { decryptor_ = decryptor; }
 
@@ -58,6 +63,9 @@ class PackedStream : public ByteSource {
   ArchiveReader* archive_ = nullptr;
   EntryRecord* entry_ = nullptr;
   BlockDecryptor* decryptor_ = nullptr;
+  // Keeps its derived keys across entries, so an archive's entries that
+  // share a password and salt derive the key once.
+  CipherState cipher_;
   char16_t commandLetter_ = u'X';
   int64_t packedLeft_ = 0;
   bool continuesInNextVolume_ = false;

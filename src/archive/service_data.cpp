@@ -4,6 +4,7 @@
 
 #include "archive/archive_reader.h"
 #include "archive/entry_unpacker.h"
+#include "archive/extract_options.h"
 #include "archive/output_sinks.h"
 #include "base/code_page.h"
 #include "base/error_state.h"
@@ -47,11 +48,17 @@ bool ArchiveReader::unpackServiceData(GrowArray<uint8_t>* memory, DiskFile* outF
     showMessage(MsgServiceDataUnsupported, name(), nullptr);
     return false;
   }
+  // Without a password encrypted data is not even tried.
+  if (entry.encrypted && !runOptions->passwordSet) return false;
   if (outFile == nullptr && memory != nullptr) memory->resize(static_cast<size_t>(entry.unpackedSize));
-  // Encrypted service data needs a decryptor this reader does not have yet.
-  if (entry.encrypted) return false;
   stream.reset();
   stream.startEntry(*this, entry, 1);
+  if (entry.encrypted) {
+    // The check value is not compared: a wrong password shows as a
+    // checksum mismatch.
+    stream.setupDecryption(entry.encryptionMethod, runOptions->runPassword, entry.saltPresent ? entry.salt : nullptr,
+                           entry.iv, entry.kdfCount, entry.macKey, entry.pswCheck);
+  }
   DiscardSink discard;
   std::optional<FileSink> toFile;
   std::optional<MemorySink> toMemory;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "crypt/aes_cbc.h"
+#include "crypt/block_decryptor.h"
 #include "crypt/protected_password.h"
 
 namespace vek {
@@ -11,7 +12,7 @@ namespace vek {
 // the packed-data stream): the AES-CBC state of the current key, and the
 // last four derivations of each method, so that a password and salt seen
 // again are not derived again.
-class CipherState {
+class CipherState : public BlockDecryptor {
  public:
   // AES-128 keyed by 262,144 SHA-1 rounds (the older format).
   static constexpr int kMethodAes128Sha1 = 4;
@@ -21,7 +22,7 @@ class CipherState {
 
   CipherState() = default;
   // Wipes both caches.
-  ~CipherState();
+  ~CipherState() override;
   CipherState(const CipherState&) = delete;
   CipherState& operator=(const CipherState&) = delete;
 
@@ -37,6 +38,7 @@ class CipherState {
   // Decrypts the count / 16 whole blocks in place, continuing the chain;
   // the remainder, and everything under another method, stays as it is.
   void decrypt(uint8_t* buffer, size_t count);
+  void decryptBlocks(uint8_t* data, size_t length) override { decrypt(data, length); }
 
   // Derivations actually computed, not taken from a cache.
   uint32_t derivationCount() const { return derivations_; }

@@ -50,6 +50,7 @@ class ExtractionRun {
   bool processFileEntry(ArchiveReader& archive, EntryState& state);
   bool selectEntryName(ArchiveReader& archive, EntryState& state);
   bool skippedByUpdateRules(const EntryRecord& entry) const;
+  bool startDecryption(ArchiveReader& archive, EntryRecord& entry);
   bool askEntryPassword(const EntryRecord& entry);
   void forgetPassword();
   bool writeEntry(ArchiveReader& archive, EntryState& state);

@@ -1,4 +1,6 @@
 // The decisions for one header of an extraction run.
+#include <cstring>
+
 #include "archive/archive_reader.h"
 #include "archive/entry_unpacker.h"
 #include "archive/extract_options.h"
@@ -10,6 +12,7 @@
 #include "base/user_interface.h"
 #include "base/wide_text.h"
 #include "base/wildcard.h"
+#include "crypt/cipher_state.h"
 #include "decode/decoder.h"
 #include "extract/extraction_run.h"
 #include "io/disk_file.h"
@@ -28,6 +31,11 @@ constexpr int64_t kPresizeAlways = 100000000;
 
 bool isLink(const EntryRecord& entry) {
   return entry.redirType >= RedirUnixSymlink && entry.redirType <= RedirHardLink;
+}
+
+bool canDecrypt(const EntryRecord& entry) {
+  if (entry.encryptionMethod == CipherState::kMethodAes128Sha1) return true;
+  return entry.encryptionMethod == CipherState::kMethodAes256Pbkdf2 && entry.kdfCount <= CipherState::kMaxLog2Count;
 }
 
 bool isSupportedMethod(const ArchiveReader& archive, const EntryRecord& entry) {
@@ -110,14 +118,18 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
     archive.skipToNextHeader();
     return !archive.solid;
   }
-  if (entry.encrypted) {
-    // Encrypted data cannot be decrypted by this engine: the entry is
-    // reported and skipped; a solid stream cannot go on without it.
-    showMessage(MsgUnknownEncryption, archiveName_, entry.name);
+  if (entry.encrypted && !canDecrypt(entry)) {
+    // The old schemes are not decrypted by this engine: the entry is
+    // reported and skipped; a solid stream cannot go on without it. Too
+    // strong a derivation was reported with the header.
+    if (entry.encryptionMethod != CipherState::kMethodAes256Pbkdf2) {
+      showMessage(MsgUnknownEncryption, archiveName_, entry.name);
+    }
     recordError(ExitWarning);
     archive.skipToNextHeader();
     return !archive.solid;
   }
+  if (entry.encrypted && !startDecryption(archive, entry)) state.extract = false;
 
   const char16_t letter = options_.commandLetter;
   if (isLink(entry) && state.extract && letter != u'P' && !options_.testMode && exists(destPath_)) {
@@ -173,6 +185,20 @@ bool ExtractionRun::selectEntryName(ArchiveReader& archive, EntryState& state) {
     return state.decodeOnly;
   }
   return true;
+}
+
+// Keys the stream for the entry's data; false when the password is shown
+// to be wrong by the entry's check value (unless a damaged header makes
+// that value untrustworthy).
+bool ExtractionRun::startDecryption(ArchiveReader& archive, EntryRecord& entry) {
+  uint8_t check[sizeof entry.pswCheck] = {};
+  stream_.setupDecryption(entry.encryptionMethod, options_.runPassword, entry.saltPresent ? entry.salt : nullptr,
+                          entry.iv, entry.kdfCount, entry.macKey, check);
+  if (!entry.pswCheckPresent || archive.brokenHeader) return true;
+  if (std::memcmp(check, entry.pswCheck, sizeof check) == 0) return true;
+  showMessage(MsgWrongPassword, archiveName_, nullptr);
+  recordError(ExitBadPassword);
+  return false;
 }
 
 // Fresh and update modes: true when the entry is to be left alone.

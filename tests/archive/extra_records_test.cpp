@@ -12,6 +12,8 @@ namespace vek {
 namespace {
 
 constexpr uint32_t kTextUnknownEncryption = 200;
+constexpr uint32_t kTextWrongPassword = 201;
+constexpr uint32_t kTextUnexpectedEnd = 103;
 
 class RawHeaders : public ArchiveTest {
  protected:
@@ -232,16 +234,33 @@ TEST_F(RawHeaders, CryptHeaders) {
     EXPECT_FALSE(openBytes(other, signature50() + cryptHeader(version, kdf) + mainHeader50()));
     EXPECT_TRUE(shown(kTextUnknownEncryption));
   }
-  // Encrypted headers cannot be read yet: the archive fails cleanly.
+  // The header after the encryption header needs the password: a refused
+  // prompt ends the run; a password whose check value differs ends the walk
+  // before anything is decrypted; a missing IV is an unexpected end.
+  const std::string encryptedArchive = signature50() + cryptHeader(0, 0) + std::string(64, 'E');
   ui.lines.clear();
   errorState.code = ExitSuccess;
-  ArchiveReader encrypted;
-  EXPECT_FALSE(openBytes(encrypted, signature50() + cryptHeader(0, 15) + std::string(64, 'E')));
-  EXPECT_TRUE(encrypted.headersEncrypted);
-  EXPECT_TRUE(encrypted.cryptRecord.pswCheckPresent);
-  EXPECT_EQ(encrypted.cryptRecord.kdfCount, 15u);
-  EXPECT_TRUE(encrypted.stopReading);
-  EXPECT_TRUE(shown(kTextUnknownEncryption));
+  ArchiveReader refused;
+  EXPECT_THROW(openBytes(refused, encryptedArchive), VEK_EXIT);
+  EXPECT_EQ(errorState.code, ExitUserBreak);
+  EXPECT_EQ(ui.passwordKind, PasswordForHeaders);
+
+  ui.passwordAnswer = u"not the password";
+  errorState.code = ExitSuccess;
+  ArchiveReader wrong;
+  EXPECT_FALSE(openBytes(wrong, encryptedArchive));
+  EXPECT_TRUE(wrong.headersEncrypted);
+  EXPECT_TRUE(wrong.cryptRecord.pswCheckPresent);
+  EXPECT_EQ(wrong.cryptRecord.kdfCount, 0u);
+  EXPECT_TRUE(wrong.stopReading);
+  EXPECT_TRUE(shown(kTextWrongPassword));
+  EXPECT_EQ(errorState.code, ExitBadPassword);
+
+  ui.lines.clear();
+  errorState.code = ExitSuccess;
+  ArchiveReader cut;
+  EXPECT_FALSE(openBytes(cut, signature50() + cryptHeader(0, 0) + std::string(10, 'E')));
+  EXPECT_TRUE(shown(kTextUnexpectedEnd));
   EXPECT_EQ(errorState.code, ExitWarning);
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "archive/block_decryptor.h"
+#include "crypt/block_decryptor.h"
 #include "archive/header_buffer.h"
 #include "archive_fixture.h"
 #include "crypt/crc32.h"

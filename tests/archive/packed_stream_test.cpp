@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/block_decryptor.h"
+#include "crypt/block_decryptor.h"
 #include "archive/entry_unpacker.h"
 #include "archive/output_sinks.h"
 #include "archive/packed_stream.h"
