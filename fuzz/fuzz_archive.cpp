@@ -2,32 +2,11 @@
 // every header and unpacks the data of every service header into memory.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
-#include "archive/archive_reader.h"
-#include "base/error_state.h"
-#include "base/grow_array.h"
+#include "archive_walk.h"
 #include "fuzz_support.h"
 
 using namespace vek;
-
-namespace {
-
-void walkArchive(ArchiveReader& reader) {
-  GrowArray<char16_t> comment;
-  reader.readComment(comment);
-  // No cap on the walk: each header must end past its start, so a file of
-  // N bytes has fewer than N headers, and a hang is a finding.
-  while (reader.nextHeader() != 0) {
-    if (reader.headerKind == HeaderService) {
-      GrowArray<uint8_t> memory;
-      reader.readServiceData(&memory, nullptr);
-    }
-    reader.skipToNextHeader();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   installSilentInterface();
@@ -35,16 +14,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char16_t* name = writeScratchFile(data, size);
-  errorState.code = ExitSuccess;
-  try {
-    ArchiveReader reader;
-    if (reader.openByName(name)) walkArchive(reader);
-  } catch (VEK_EXIT) {
-    // A raised error: the module's normal way out of a damaged archive.
-  } catch (const std::bad_alloc&) {
-    // Refused memory: sizes from the archive that cannot be had.
-  }
-  errorState.code = ExitSuccess;
+  walkArchiveInput(data, size, nullptr);
   return 0;
 }

@@ -13,8 +13,8 @@ export SOURCE_DATE_EPOCH=1700000000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$out/fuzz_archive" "$out/fuzz_decode50"
-mkdir -p "$out/fuzz_archive" "$out/fuzz_decode50"
+rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50"
+mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50"
 
 # The input tree: text that compresses, bytes that do not, machine code for
 # the x86 filter, an empty file, nested folders, links.
@@ -36,16 +36,16 @@ printf 'MZ fake module: only its bytes matter to the reader\n' >"$work/module.ex
 head -c 1000 /dev/zero >>"$work/module.exe"
 
 made=0
-# pack NAME OPTION... -- PATH...
+# pack NAME OPTION... -- PATH... (into fuzz_archive, or $seeds)
 pack() {
-  local name=$1 options=()
+  local name=$1 options=() seeds=${seeds:-fuzz_archive}
   shift
   while [ "$1" != -- ]; do
     options+=("$1")
     shift
   done
   shift
-  if "$vekpack" create -q "${options[@]}" "$out/fuzz_archive/$name" "$@" >"$work/pack.log" 2>&1; then
+  if "$vekpack" create -q "${options[@]}" "$out/$seeds/$name" "$@" >"$work/pack.log" 2>&1; then
     made=$((made + 1))
   else
     echo "make_seeds: vekpack refused $name: $(head -n 1 "$work/pack.log")"
@@ -76,6 +76,18 @@ if "$vekpack" create -q -m 1 "$work/probe.vek" "$tree/bin/tiny.dat" >/dev/null 2
 else
   echo "make_seeds: this vekpack does not compress (or failed); only stored archives"
 fi
+
+# Encrypted with the fuzz target's password; one derivation step keeps
+# each input cheap.
+encrypted=(--password fuzz --kdf 0)
+seeds=fuzz_encrypted
+pack data.vek "${encrypted[@]}" -m 0 --comment "$work/comment.txt" -- "$tree/docs" "$tree/bin/tiny.dat"
+pack headers.vek "${encrypted[@]}" -m 0 --encrypt-headers --comment "$work/comment.txt" -- "$tree/docs"
+pack blake-mac.vek "${encrypted[@]}" -m 0 --hash blake2sp --add-stream docs/readme.txt:extra=$work/stream.bin -- "$tree"
+if [ ${#compressed[@]} -gt 0 ]; then
+  pack solid.vek "${encrypted[@]}" -m 3 --solid --encrypt-headers -- "$tree/docs" "$tree/bin"
+fi
+unset seeds
 
 cuts=0
 for archive in "${compressed[@]}"; do

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace vek {
+
+struct ExtractOptions;
+
+// Treats `data` as an archive file: opens it with `options` (the reader's
+// own defaults when null), reads its comment, walks every header and
+// unpacks the data of every service header into memory. Raised errors and
+// refused memory end the input quietly; anything else is a finding.
+void walkArchiveInput(const uint8_t* data, size_t size, ExtractOptions* options);
+
+}  // namespace vek
