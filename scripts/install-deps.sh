@@ -14,6 +14,7 @@ packages=(
   procps e2fsprogs                # ps and chattr: the elevation tests lock a folder and read a copy's arguments
   fonts-wqy-microhei              # CJK glyphs for the Chinese texts
   locales                         # the zh_CN locale of the GUI tests (code page 936)
+  tzdata                          # time zones of the local-time tests
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
   gzip zstd xz-utils tar          # the compression benchmark's peers and its corpus tar
   espeak-ng                       # speech for the corpus's audio

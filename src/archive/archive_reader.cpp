@@ -154,7 +154,7 @@ uint32_t ArchiveReader::nextHeader() {
   headerPos = file_.tell();
   // A reader that gives up leaves the walk where it is.
   nextHeaderPos = headerPos;
-  const uint32_t size = format == FormatCurrent ? readHeader50() : 0;
+  const uint32_t size = format == FormatCurrent ? readHeader50() : readHeader15();
   if (size == 0) return 0;
   if (nextHeaderPos <= headerPos) {
     reportDamagedHeader();

@@ -102,6 +102,17 @@ class ArchiveReader {
   void readEntry50(EntryRecord& entry, uint64_t dataSize, uint64_t extraSize, bool checksumOk);
   uint32_t readCrypt50();
   void readEnd50();
+  uint32_t readHeader15();
+  // Reads the salt of an encrypted block and keys the block's decryption;
+  // false when the block cannot be read.
+  bool startBlockDecryption();
+  bool blockChecksumHeld(uint8_t type);
+  void readMain15();
+  void readEntry15(EntryRecord& entry, bool decrypted);
+  void readSizes15(EntryRecord& entry, uint32_t packedLow, uint32_t unpackedLow);
+  void readName15(EntryRecord& entry, uint32_t nameSize, bool isFile);
+  void readExtendedTimes15(EntryRecord& entry);
+  void readEnd15();
   // The header is damaged: shown, marked and recorded.
   void reportDamagedHeader();
   // Fewer header bytes than needed: a clean end is silent, any other is

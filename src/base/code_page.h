@@ -8,5 +8,8 @@ namespace vek {
 // false when the conversion failed (the buffer is emptied first).
 bool toNarrow(const char16_t* wide, char* buffer, size_t size);
 bool toWide(const char* narrow, char16_t* buffer, size_t size);
+// Old archives keep narrow names in the OEM code page: converts `text` in
+// place to the ANSI code page (Windows only; elsewhere the bytes stay).
+void oemToAnsi(char* text);
 
 }  // namespace vek

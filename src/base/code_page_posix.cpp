@@ -66,4 +66,7 @@ bool toWide(const char* narrow, char16_t* buffer, size_t size) {
   return true;
 }
 
+// No OEM code page here: the bytes are taken as they are.
+void oemToAnsi(char*) {}
+
 }  // namespace vek

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstring>
 
 namespace vek {
 
@@ -28,6 +29,11 @@ bool toWide(const char* narrow, char16_t* buffer, size_t size) {
                                           reinterpret_cast<wchar_t*>(buffer), toCount(size));
   buffer[size - 1] = 0;
   return written != 0;
+}
+
+void oemToAnsi(char* text) {
+  const size_t length = std::strlen(text);
+  if (length > 0) OemToCharBuffA(text, text, static_cast<DWORD>(length));
 }
 
 }  // namespace vek

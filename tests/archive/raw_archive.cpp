@@ -79,4 +79,32 @@ std::string archive50(const std::string& headers) {
   return signature50() + mainHeader50() + headers + endHeader50();
 }
 
+std::string le16(uint16_t value) {
+  return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+std::string signature15() { return std::string("Vek!\x1A\x07\x00", 7); }
+
+std::string block15(uint8_t type, uint16_t flags, const std::string& body, std::optional<uint16_t> statedSize,
+                    std::optional<size_t> checked) {
+  const uint16_t size = statedSize ? *statedSize : static_cast<uint16_t>(7 + body.size());
+  const std::string rest = std::string(1, static_cast<char>(type)) + le16(flags) + le16(size) + body;
+  const size_t covered = checked ? *checked - 2 : rest.size();
+  const uint32_t crc = ~crc32Update(0xFFFFFFFFu, rest.data(), covered);
+  return le16(static_cast<uint16_t>(crc)) + rest;
+}
+
+std::string entryBlockBody(const RawBlockEntry& entry, uint16_t flags) {
+  std::string body = le32(entry.packedSize) + le32(entry.unpackedSize) + std::string(1, static_cast<char>(entry.hostOs)) +
+                     le32(entry.crc) + le32(entry.dosTime) + std::string(1, static_cast<char>(entry.unpackVersion)) +
+                     std::string(1, entry.method) + le16(static_cast<uint16_t>(entry.name.size())) +
+                     le32(entry.attributes);
+  if (flags & 0x0100) body += le32(entry.packedHigh) + le32(entry.unpackedHigh);
+  return body + entry.name + entry.tail;
+}
+
+std::string archive15(const std::string& blocks, uint16_t mainFlags) {
+  return signature15() + block15(0x73, mainFlags, std::string(6, '\0')) + blocks + block15(0x7B, 0, "");
+}
+
 }  // namespace vek

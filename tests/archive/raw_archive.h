@@ -45,4 +45,31 @@ std::string endHeader50(uint64_t flags = 0);
 // Signature, main header, the given headers, end header.
 std::string archive50(const std::string& headers);
 
+// The older block format.
+std::string le16(uint16_t value);
+std::string signature15();
+// A block: checksum (over the bytes after it up to the stated size, or
+// over the first `checked` bytes when given), type, flags, size, body. The
+// size is that of the block unless `statedSize` is given.
+std::string block15(uint8_t type, uint16_t flags, const std::string& body,
+                    std::optional<uint16_t> statedSize = {}, std::optional<size_t> checked = {});
+
+struct RawBlockEntry {
+  uint32_t packedSize = 0;
+  uint32_t unpackedSize = 0;
+  uint8_t hostOs = 2;
+  uint32_t crc = 0;
+  uint32_t dosTime = 0;
+  uint8_t unpackVersion = 29;
+  char method = '0';
+  uint32_t attributes = 0x20;
+  uint32_t packedHigh = 0;    // with flag 0x0100
+  uint32_t unpackedHigh = 0;  // with flag 0x0100
+  std::string name;           // narrow name, then a zero and the encoded one
+  std::string tail;           // salt, extended times
+};
+std::string entryBlockBody(const RawBlockEntry& entry, uint16_t flags);
+// Signature, a main block with `mainFlags`, the given blocks, an end block.
+std::string archive15(const std::string& blocks, uint16_t mainFlags = 0);
+
 }  // namespace vek
