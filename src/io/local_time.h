@@ -17,6 +17,8 @@ struct LocalTimeParts {
   uint32_t remainder = 0;
 };
 
+// Whether `parts` name a real date and time (the remainder aside).
+bool isValidDate(const LocalTimeParts& parts);
 // The UTC time of local `parts`; an unset time when they are not a valid
 // date. Local times that a clock change skips or repeats resolve as the
 // system resolves them.

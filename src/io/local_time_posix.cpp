@@ -9,20 +9,11 @@ namespace {
 constexpr int64_t kEpochSeconds = static_cast<int64_t>(TimeStamp::kUnixEpochSeconds);
 constexpr uint64_t kTicks = TimeStamp::kTicksPerSecond;
 
-bool validParts(const LocalTimeParts& parts) {
-  static constexpr uint8_t kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (parts.year < 1601 || parts.year > 30827 || parts.month < 1 || parts.month > 12) return false;
-  if (parts.day < 1 || parts.day > kMonthDays[parts.month - 1]) return false;
-  const bool leap = (parts.year % 4 == 0 && parts.year % 100 != 0) || parts.year % 400 == 0;
-  if (parts.month == 2 && parts.day == 29 && !leap) return false;
-  return parts.hour < 24 && parts.minute < 60 && parts.second < 60;
-}
-
 }  // namespace
 
 // The C library's local time zone (TZ) stands for the system's.
 TimeStamp fromLocalParts(const LocalTimeParts& parts) {
-  if (!validParts(parts)) return TimeStamp();
+  if (!isValidDate(parts)) return TimeStamp();
   tm local = {};
   local.tm_year = parts.year - 1900;
   local.tm_mon = parts.month - 1;

@@ -63,6 +63,7 @@ bool universalToLocal(uint64_t universal, uint64_t& local) {
 }  // namespace
 
 TimeStamp fromLocalParts(const LocalTimeParts& parts) {
+  if (!isValidDate(parts)) return TimeStamp();
   SYSTEMTIME system = {};
   system.wYear = parts.year;
   system.wMonth = parts.month;
