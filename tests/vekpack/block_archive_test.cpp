@@ -56,6 +56,21 @@ TEST_F(BlockArchive, StoresATreeWithNamesInSeveralScripts) {
   }
 }
 
+TEST_F(BlockArchive, TheCheckerNoticesDamagedHeadersAndData) {
+  scratch.write("tree/file.txt", "some data");
+  const std::string sound = packBlock("a.vek", {scratch.text("tree")});
+  const CheckedArchive archive = checkBlockArchive(sound);
+  ASSERT_THAT(archive.problems, ElementsAre());
+  const CheckedEntry& entry = archive.entries.at(0);
+
+  std::string badHeader = sound;
+  badHeader[entry.dataOffset - 1] ^= 1;  // the header's last byte
+  EXPECT_THAT(checkBlockArchive(badHeader).problems, ElementsAre(::testing::HasSubstr("block checksum mismatch")));
+  std::string badData = sound;
+  badData[entry.dataOffset] ^= 1;
+  EXPECT_THAT(checkBlockArchive(badData).problems, ElementsAre(::testing::HasSubstr("data CRC32 mismatch")));
+}
+
 TEST_F(BlockArchive, SolidMarksEveryEntryWithDataAfterTheFirst) {
   makeTree();
   const CheckedArchive archive = checkBlockArchive(packBlock("a.vek", {"--solid", scratch.text("tree")}));

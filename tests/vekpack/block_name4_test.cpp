@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/utf8.h"
+#include "pack_error.h"
 #include "unicode_name_decoder.h"
 
 namespace vek::pack {
@@ -27,6 +28,10 @@ TEST(BlockName, AsciiNamesAreStoredAsTheyAreWithBackslashes) {
   const BlockName name = blockName("docs/read me.txt");
   EXPECT_FALSE(name.unicode);
   EXPECT_EQ(std::string(name.field.begin(), name.field.end()), "docs\\read me.txt");
+}
+
+TEST(BlockName, ABackslashInsideANameIsRefused) {
+  EXPECT_THROW(blockName("dir/a\\b.txt"), PackError);
 }
 
 TEST(BlockName, OtherNamesDecodeBackWithTheCodesThatPayOff) {

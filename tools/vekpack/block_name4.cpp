@@ -139,6 +139,11 @@ std::vector<uint8_t> encodeUnicodeName(const std::string& narrow, const std::u16
 }
 
 BlockName blockName(const std::string& utf8) {
+  // The format separates folders with `\`: a name holding one would come
+  // back as a different path.
+  if (utf8.find('\\') != std::string::npos) {
+    throw PackError("the name '" + utf8 + "' holds a backslash, which the older format reads as a folder separator");
+  }
   std::u16string wide(utf8.size() + 1, u'\0');
   if (!utf8Decode(utf8.c_str(), wide.data(), wide.size())) throw PackError("'" + utf8 + "' is not valid UTF-8");
   wide.resize(std::char_traits<char16_t>::length(wide.c_str()));

@@ -14,7 +14,8 @@ struct BlockName {
 };
 
 // From a UTF-8 archived name with `/` between components; stored names use
-// `\`. A pure-ASCII name is stored as it is.
+// `\`. A pure-ASCII name is stored as it is. Throws PackError for a name
+// with a backslash of its own.
 BlockName blockName(const std::string& utf8);
 
 // One byte per UTF-16 unit: ASCII as it is, anything else '?'. Keeping the
