@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "file_times.h"
 #include "pack_fixture.h"
 #include "tree_snapshot.h"
 
@@ -102,6 +103,17 @@ TEST_F(BlockArchive, TheCommentIsAServiceBlockOfUtf16Text) {
   EXPECT_FALSE(comment.hasServiceData);
   const std::string expected("S\0e\0t\0u\0p\0=\0\x89\x5B\xC5\x88.\0e\0x\0e\0 \0\x3D\xD8\x00\xDE", 30);
   EXPECT_EQ(readFile(scratch.path("a.vek")).substr(comment.dataOffset, comment.dataSize), expected);
+}
+
+TEST_F(BlockArchive, ModificationTimesComeBackExactInTheLocalZone) {
+  scratch.write("tree/odd", "x");
+  scratch.write("tree/even", "x");
+  setModifiedTime(scratch.path("tree/odd"), 1000000001, 123456700);
+  setModifiedTime(scratch.path("tree/even"), 1000000000, 0);
+  const CheckedArchive archive = checkBlockArchive(packBlock("a.vek", {scratch.text("tree")}));
+  ASSERT_THAT(archive.problems, ElementsAre());
+  EXPECT_EQ(findEntry(archive, "odd")->modified, windowsTicks(1000000001, 123456700));
+  EXPECT_EQ(findEntry(archive, "even")->modified, windowsTicks(1000000000));
 }
 
 TEST_F(BlockArchive, UnixHostsGetModes) {
