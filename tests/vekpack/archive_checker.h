@@ -7,7 +7,8 @@
 
 namespace vek {
 
-// An independent reader of 5.0 archives for the tests. It walks every byte
+// An independent reader of archives for the tests (5.0 format here, the
+// older block format in block_archive_checker.cpp). It walks every byte
 // from the signature to the end of the file, notes each inconsistency it
 // finds (checksums, variable-length integers, sizes of headers, areas and
 // records, data checksums) and hands back what the headers say. It shares
@@ -49,6 +50,10 @@ struct CheckedEntry {
   uint64_t groupId = 0;
   bool hasServiceData = false;
   std::string serviceData;
+  // The older block format only.
+  uint32_t blockFlags = 0;
+  uint32_t dosTime = 0;
+  std::string narrowName;  // the name field up to its first zero byte
 };
 
 struct CheckedArchive {
@@ -59,6 +64,11 @@ struct CheckedArchive {
 
 // Checks the archive whose signature starts at `start` in `file`.
 CheckedArchive checkArchive(const std::string& file, size_t start = 0);
+
+// The same for the older block format: block checksums, kinds, sizes, the
+// Unicode names, the extended times (as a reader in the current time zone
+// sees them) and the stored data.
+CheckedArchive checkBlockArchive(const std::string& file, size_t start = 0);
 
 // Every offset where the signature's first six bytes appear.
 std::vector<size_t> findSignatures(const std::string& file);

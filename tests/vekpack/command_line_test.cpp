@@ -61,6 +61,14 @@ TEST(CommandLine, DefaultsCompressAtLevel3WithCrc32AndModificationTimes) {
   EXPECT_EQ(options.host, HostWindows);
 }
 
+TEST(CommandLine, TheOlderFormatStoresUnlessToldOtherwise) {
+  EXPECT_EQ(parse({"create", "a.vek", "d"}).options.format, 5u);
+  const PackOptions older = parse({"create", "--format", "4", "a.vek", "d"}).options;
+  EXPECT_EQ(older.format, 4u);
+  EXPECT_EQ(older.method, 0u);
+  EXPECT_EQ(parse({"create", "--format", "4", "-m0", "a.vek", "d"}).options.method, 0u);
+}
+
 TEST(CommandLine, ReadsMethodsAndFilters) {
   const struct {
     std::vector<std::string> arguments;
@@ -120,6 +128,12 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--unix-times", "--times", "ca", "a.vek", "d"}, "needs m in --times"},
       {{"create", "--file-version", "a.txt=0", "a.vek", "d"}, "above 0"},
       {{"create", "--file-version", "a.txt", "a.vek", "d"}, "ENTRY=N"},
+      {{"create", "--format", "6", "a.vek", "d"}, "--format takes 4 or 5"},
+      {{"create", "--format", "4", "-m", "3", "a.vek", "d"}, "method 2.9 compression is not available"},
+      {{"create", "-m5", "--format=4", "a.vek", "d"}, "method 2.9 compression is not available"},
+      {{"create", "--format", "4", "--hash", "blake2sp", "a.vek", "d"}, "CRC32 checksums only"},
+      {{"create", "--format", "4", "--dedup", "a.vek", "d"}, "--dedup needs --format 5"},
+      {{"create", "--format", "4", "--add-acl", "a=b", "a.vek", "d"}, "--add-acl needs --format 5"},
   };
   for (const Case& c : cases) {
     try {

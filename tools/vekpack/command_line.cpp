@@ -13,6 +13,8 @@ const char kUsageText[] =
     "given; files under their own name.\n"
     "\n"
     "  -m, --method N          0 stores, 1 (fastest) to 5 (smallest) compress (default 3)\n"
+    "      --format 4|5        archive format (default 5); 4 writes the older block\n"
+    "                          format with entries stored (-m 0, the default there)\n"
     "      --solid             one solid stream across the files (compressed files only)\n"
     "      --dict SIZE         dictionary size, 128K to 1G, a power of two (default 4M)\n"
     "      --filter KIND       before compressing files: auto (E8E9 for x86 programs, the\n"
@@ -105,6 +107,33 @@ void parseTimes(const std::string& text, PackOptions& options) {
   if (text.empty()) fail("--times needs at least one of m, c and a");
 }
 
+uint32_t parseFormat(const std::string& text) {
+  if (text == "4" || text == "5") return static_cast<uint32_t>(text[0] - '0');
+  fail("--format takes 4 or 5, not '" + text + "'");
+}
+
+// The older format stores entries with CRC32 checksums and has no place for
+// what the newer format's extra records hold.
+void checkFormat4(PackOptions& options, bool methodGiven) {
+  if (methodGiven && options.method != 0) {
+    fail("--format 4 stores entries only: method 2.9 compression is not available yet (use -m 0)");
+  }
+  options.method = 0;
+  if (options.checksum != ChecksumKind::Crc32) fail("--format 4 has CRC32 checksums only; --hash blake2sp needs --format 5");
+  const struct {
+    bool used;
+    const char* option;
+  } kNewerOnly[] = {{options.dedup, "--dedup"},
+                    {options.owner, "--owner"},
+                    {options.unixTimes, "--unix-times"},
+                    {!options.streams.empty(), "--add-stream"},
+                    {!options.acls.empty(), "--add-acl"},
+                    {!options.versions.empty(), "--file-version"}};
+  for (const auto& check : kNewerOnly) {
+    if (check.used) fail(std::string(check.option) + " needs --format 5");
+  }
+}
+
 HostOs parseHost(const std::string& text) {
   if (text == "windows") return HostWindows;
   if (text == "unix") return HostUnix;
@@ -155,6 +184,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
   else if (name == "hash") options.checksum = parseHash(value);
   else if (name == "times") parseTimes(value, options);
   else if (name == "host") options.host = parseHost(value);
+  else if (name == "format") options.format = parseFormat(value);
   else if (name == "comment") options.commentFile = value;
   else if (name == "sfx") options.sfxModule = value;
   else if (name == "locale") options.localeFile = value;
@@ -168,7 +198,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
 
 bool takesValue(const std::string& name) {
   static const char* const kValued[] = {"method", "dict", "filter", "hash", "times", "host", "comment",
-                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version"};
+                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version", "format"};
   for (const char* valued : kValued) {
     if (name == valued) return true;
   }
@@ -179,6 +209,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   PackOptions options;
   std::vector<std::string> positional;
   bool optionsEnded = false;
+  bool methodGiven = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -219,6 +250,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
       value = arguments[++i];
     }
     if (!applyValued(name, value, options)) fail("unknown option '" + argument + "'");
+    methodGiven = methodGiven || name == "method";
   }
   if (positional.size() < 2) fail("create needs an archive name and at least one path");
   options.archive = positional[0];
@@ -227,6 +259,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   // Readers pass over a time record that holds one Unix time alone; the
   // modification time goes into the header and keeps the record larger.
   if (options.unixTimes && !options.storeModified) fail("--unix-times needs m in --times");
+  if (options.format == 4) checkFormat4(options, methodGiven);
   return options;
 }
 

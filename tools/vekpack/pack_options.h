@@ -40,6 +40,7 @@ struct FilterOption {
 // Everything `vekpack create` was asked to do.
 struct PackOptions {
   std::string archive;
+  uint32_t format = 5;  // 4: the older block format, entries stored
   std::vector<std::string> inputs;
   uint32_t method = 3;
   FilterOption filter;

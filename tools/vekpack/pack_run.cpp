@@ -8,6 +8,7 @@
 
 #include "archive_writer.h"
 #include "base/utf8.h"
+#include "block_writer4.h"
 #include "command_line.h"
 #include "input_file.h"
 #include "link_plan.h"
@@ -103,7 +104,8 @@ void createArchive(const PackOptions& options) {
   const std::optional<NodeInfo> oldArchive = existingOutput(options.archive);
   const std::string comment = options.commentFile.empty() ? "" : readComment(options.commentFile);
 
-  const ScanResult scan = scanInputs(options.inputs, options.excludes, oldArchive ? &*oldArchive : nullptr);
+  ScanResult scan = scanInputs(options.inputs, options.excludes, oldArchive ? &*oldArchive : nullptr);
+  if (options.format == 4) dropUnstorableLinks(scan, options.host);
   for (const std::string& warning : scan.warnings) writeErrorStream("vekpack: " + warning + "\n");
   checkAttachments(options, scan.items);
   const std::vector<ItemRedirection> plan = planRedirections(scan.items, options.dedup);
@@ -113,6 +115,12 @@ void createArchive(const PackOptions& options) {
   if (!options.sfxModule.empty()) writeSfxPrefix(out, options);
 
   PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
+  if (options.format == 4) {
+    writeBlockArchive(out, options, time, progress, options.commentFile.empty() ? nullptr : &comment, scan.items);
+    progress.clear();
+    pending.commit(!options.sfxModule.empty());
+    return;
+  }
   ArchiveWriter writer(out, options, time, progress);
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));

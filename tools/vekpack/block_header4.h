@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace vek::pack {
+
+// Blocks of the older archive format: a 7-byte frame (16-bit checksum,
+// type, flags, size), the type's fields, and for files and service blocks
+// a data area after the header.
+
+inline constexpr uint8_t kBlockSignature[7] = {'V', 'e', 'k', '!', 0x1A, 0x07, 0x00};
+
+enum BlockType : uint8_t {
+  BlockMain = 0x73,
+  BlockFile = 0x74,
+  BlockService = 0x7A,
+  BlockEnd = 0x7B,
+};
+
+enum BlockFlag : uint16_t {
+  MainBlockSolid = 0x0008,
+  EntrySolid = 0x0010,
+  EntryDirectory = 0x00E0,  // dictionary bits 5-7 all set
+  EntryLargeSizes = 0x0100,
+  EntryUnicodeName = 0x0200,
+  EntryExtendedTimes = 0x1000,
+};
+
+enum BlockHost : uint8_t { BlockHostWindows = 2, BlockHostUnix = 3 };
+
+// Decoder version that stored entries ask for.
+inline constexpr uint8_t kBlockUnpackVersion = 29;
+
+// The fields of a file or service block.
+struct BlockEntry {
+  BlockType type = BlockFile;
+  // Solid, directory and Unicode-name flags; the size and time flags follow
+  // from the fields.
+  uint16_t flags = 0;
+  uint64_t packedSize = 0;
+  uint64_t unpackedSize = 0;
+  uint8_t host = BlockHostWindows;
+  uint32_t crc32 = 0;
+  uint32_t dosTime = 0;
+  char method = '0';
+  uint32_t attributes = 0;
+  std::vector<uint8_t> name;
+  std::vector<uint8_t> extendedTimes;  // written when not empty
+};
+
+std::vector<uint8_t> buildMainBlock(bool solid);
+// The header of the entry; its length depends on the fields but not on the
+// CRC32, so a header written before its data can be rewritten in place.
+// Throws PackError when it outgrows the 16-bit size field.
+std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry);
+std::vector<uint8_t> buildEndBlock();
+
+}  // namespace vek::pack

@@ -1,0 +1,159 @@
+#include "block_writer4.h"
+
+#include <algorithm>
+
+#include "base/utf8.h"
+#include "block_name4.h"
+#include "crypt/crc32.h"
+#include "dos_time.h"
+#include "input_file.h"
+#include "pack_error.h"
+#include "stored_text.h"
+
+namespace vek::pack {
+
+namespace {
+
+constexpr size_t kCopyBlock = 1u << 20;
+// Service block attribute: the data is UTF-16LE text.
+constexpr uint32_t kWideComment = 0x01;
+constexpr uint32_t kFolderAttribute = 0x10;
+
+uint8_t blockHost(HostOs host) { return host == HostUnix ? BlockHostUnix : BlockHostWindows; }
+
+std::string utf16LittleEndian(const std::string& utf8) {
+  std::u16string wide(utf8.size() + 1, u'\0');
+  utf8Decode(utf8.c_str(), wide.data(), wide.size());
+  std::string bytes;
+  for (const char16_t* unit = wide.c_str(); *unit != 0; unit++) {
+    bytes.push_back(static_cast<char>(*unit & 0xFF));
+    bytes.push_back(static_cast<char>(*unit >> 8));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+BlockArchiveWriter::BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
+                                       PackProgress& progress)
+    : out_(out), options_(options), packingTime_(packingTime), progress_(progress), buffer_(kCopyBlock) {}
+
+void BlockArchiveWriter::begin() {
+  out_.append(kBlockSignature, sizeof(kBlockSignature));
+  append(buildMainBlock(options_.solid));
+}
+
+void BlockArchiveWriter::addComment(const std::string& utf8) {
+  BlockEntry entry;
+  entry.type = BlockService;
+  entry.host = blockHost(options_.host);
+  entry.dosTime = blockDosTime(packingTime_);
+  entry.attributes = kWideComment;
+  const std::string name = "CMT";
+  entry.name.assign(name.begin(), name.end());
+  writeWithBytes(entry, utf16LittleEndian(utf8));
+}
+
+void BlockArchiveWriter::addItem(const PackItem& item) {
+  BlockEntry entry = itemEntry(item);
+  switch (item.node.kind) {
+    case NodeKind::Folder:
+      entry.flags |= EntryDirectory;
+      if (options_.host != HostUnix) entry.attributes |= kFolderAttribute;
+      append(buildEntryBlock(entry));
+      break;
+    case NodeKind::Link: {
+      // A Unix link's data is its target.
+      const std::string& target = item.node.linkTarget;
+      const char* problem = target.empty() ? "is empty" : storedTextProblem(target);
+      if (problem != nullptr) throw PackError("the target of the link '" + item.source + "' " + problem);
+      writeWithBytes(entry, target);
+      break;
+    }
+    default:
+      writeWithFile(entry, item.source, item.node.size);
+      break;
+  }
+  progress_.entryDone();
+}
+
+void BlockArchiveWriter::end() { append(buildEndBlock()); }
+
+BlockEntry BlockArchiveWriter::itemEntry(const PackItem& item) const {
+  BlockEntry entry;
+  const BlockName name = blockName(item.name);
+  entry.name = name.field;
+  if (name.unicode) entry.flags |= EntryUnicodeName;
+  entry.host = blockHost(options_.host);
+  entry.attributes = options_.host == HostUnix ? item.node.unixMode : item.node.windowsAttributes;
+  entry.dosTime = blockDosTime(item.node.times.modified);
+  EntryTimes times;
+  if (options_.storeModified) times.modified = item.node.times.modified;
+  if (options_.storeCreated) times.created = item.node.times.created;
+  if (options_.storeAccessed) times.accessed = item.node.times.accessed;
+  entry.extendedTimes = extendedTimes(times);
+  return entry;
+}
+
+void BlockArchiveWriter::continueSolid(BlockEntry& entry) {
+  if (options_.solid && dataWritten_) entry.flags |= EntrySolid;
+  dataWritten_ = true;
+}
+
+void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size) {
+  continueSolid(entry);
+  entry.packedSize = entry.unpackedSize = size;
+  const uint64_t headerOffset = out_.size();
+  append(buildEntryBlock(entry));
+
+  InputFile input(source);
+  uint32_t crc = 0xFFFFFFFF;
+  uint64_t left = size;
+  while (left > 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer_.size()));
+    const size_t got = input.read(buffer_.data(), want);
+    if (got == 0) break;
+    crc = crc32Update(crc, buffer_.data(), got);
+    out_.append(buffer_.data(), got);
+    left -= got;
+    progress_.addBytes(got);
+  }
+  // The header already holds the size: a file that shrank or grew meanwhile
+  // cannot be stored as it is now.
+  char probe;
+  if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
+
+  entry.crc32 = ~crc;
+  const std::vector<uint8_t> complete = buildEntryBlock(entry);
+  out_.writeAt(headerOffset, complete.data(), complete.size());
+}
+
+void BlockArchiveWriter::writeWithBytes(BlockEntry& entry, const std::string& bytes) {
+  if (entry.type == BlockFile) continueSolid(entry);
+  entry.packedSize = entry.unpackedSize = bytes.size();
+  entry.crc32 = ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
+  append(buildEntryBlock(entry));
+  out_.append(bytes.data(), bytes.size());
+}
+
+void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
+                       const std::string* comment, const std::vector<PackItem>& items) {
+  BlockArchiveWriter writer(out, options, packingTime, progress);
+  writer.begin();
+  if (comment != nullptr) writer.addComment(*comment);
+  for (const PackItem& item : items) writer.addItem(item);
+  writer.end();
+}
+
+void dropUnstorableLinks(ScanResult& scan, HostOs host) {
+  auto unstorable = [&](const PackItem& item) {
+    if (item.node.kind != NodeKind::Link) return false;
+    if (host == HostUnix && item.node.linkType == RedirUnixSymlink) return false;
+    scan.warnings.push_back("'" + item.source + "' is a link that the older format cannot hold for " +
+                            (host == HostUnix ? "Unix" : "Windows") + " hosts; left out");
+    return true;
+  };
+  scan.items.erase(std::remove_if(scan.items.begin(), scan.items.end(), unstorable), scan.items.end());
+}
+
+}  // namespace vek::pack

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "block_header4.h"
+#include "output_file.h"
+#include "pack_options.h"
+#include "pack_progress.h"
+#include "tree_scan.h"
+
+namespace vek::pack {
+
+// Writes an archive of the older block format, entries stored, to the end of
+// an output file (which may already hold a module): begin, the comment, the
+// items, end.
+class BlockArchiveWriter {
+ public:
+  BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress);
+  BlockArchiveWriter(const BlockArchiveWriter&) = delete;
+  BlockArchiveWriter& operator=(const BlockArchiveWriter&) = delete;
+
+  void begin();
+  // A service block "CMT" holding the text as UTF-16LE.
+  void addComment(const std::string& utf8);
+  void addItem(const PackItem& item);
+  void end();
+
+ private:
+  BlockEntry itemEntry(const PackItem& item) const;
+  // Solid archives mark every entry with data after the first.
+  void continueSolid(BlockEntry& entry);
+  // Writes the header, then the data while taking its CRC32, then the header
+  // again with the CRC32.
+  void writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size);
+  void writeWithBytes(BlockEntry& entry, const std::string& bytes);
+  void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
+
+  OutputFile& out_;
+  const PackOptions& options_;
+  uint64_t packingTime_;
+  PackProgress& progress_;
+  std::vector<char> buffer_;
+  // An entry with data was written: in a solid archive the next ones are
+  // marked as continuing it.
+  bool dataWritten_ = false;
+};
+
+// The whole archive: the comment when given, then the items in order.
+void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
+                       const std::string* comment, const std::vector<PackItem>& items);
+
+// Leaves out the links that the block format cannot hold, with a warning
+// each: every link for Windows hosts, all but symbolic links for Unix hosts.
+void dropUnstorableLinks(ScanResult& scan, HostOs host);
+
+}  // namespace vek::pack
