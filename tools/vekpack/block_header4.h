@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "format/header_format15.h"
+
 namespace vek::pack {
 
 // Blocks of the older archive format: a 7-byte frame (16-bit checksum,
@@ -9,24 +11,6 @@ namespace vek::pack {
 // a data area after the header.
 
 inline constexpr uint8_t kBlockSignature[7] = {'V', 'e', 'k', '!', 0x1A, 0x07, 0x00};
-
-enum BlockType : uint8_t {
-  BlockMain = 0x73,
-  BlockFile = 0x74,
-  BlockService = 0x7A,
-  BlockEnd = 0x7B,
-};
-
-enum BlockFlag : uint16_t {
-  MainBlockSolid = 0x0008,
-  EntrySolid = 0x0010,
-  EntryDirectory = 0x00E0,  // dictionary bits 5-7 all set
-  EntryLargeSizes = 0x0100,
-  EntryUnicodeName = 0x0200,
-  EntryExtendedTimes = 0x1000,
-};
-
-enum BlockHost : uint8_t { BlockHostWindows = 2, BlockHostUnix = 3 };
 
 // Decoder version that stored entries ask for.
 inline constexpr uint8_t kBlockUnpackVersion = 29;
