@@ -60,23 +60,7 @@ void HmacSha256::compute(const void* data, size_t length, uint8_t digest[32]) co
 }
 
 void HmacSha256::iterate(uint32_t last[8], uint32_t sum[8], uint32_t count) const {
-  // Both hashes end in one block: a 32-byte message after the 64-byte
-  // padded key, then the padding for 96 bytes.
-  uint32_t block[16] = {};
-  block[8] = 0x80000000;
-  block[15] = (kBlock + kTagSize) * 8;
-  uint32_t inner[8];
-  for (uint32_t n = 0; n < count; n++) {
-    std::memcpy(block, last, kTagSize);
-    std::memcpy(inner, innerState_, sizeof inner);
-    path_.compressWords(inner, block);
-    std::memcpy(block, inner, kTagSize);
-    std::memcpy(last, outerState_, kTagSize);
-    path_.compressWords(last, block);
-    for (int i = 0; i < 8; i++) sum[i] ^= last[i];
-  }
-  wipeMemory(block, sizeof block);
-  wipeMemory(inner, sizeof inner);
+  path_.iterateHmac(innerState_, outerState_, last, sum, count);
 }
 
 }  // namespace vek

@@ -29,7 +29,7 @@ class HmacSha256 {
   // PBKDF2's inner loop, `count` times: last = HMAC(last), sum ^= last, on
   // 32-byte values held as their eight big-endian words. Each tag then
   // costs just its two compressions: the padding is built once and nothing
-  // is converted to bytes or wiped per tag.
+  // is converted to bytes or wiped per tag (see Sha256IterateHmac).
   void iterate(uint32_t last[8], uint32_t sum[8], uint32_t count) const;
 
  private:

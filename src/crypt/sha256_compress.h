@@ -11,28 +11,34 @@ namespace vek {
 
 // Compresses `blocks` 64-byte blocks at `data` into the chaining state.
 using Sha256CompressBlocks = void (*)(uint32_t state[8], const uint8_t* data, size_t blocks);
-// Compresses one block given as its sixteen big-endian words already read:
-// fixed-size messages (HMAC tags in PBKDF2) skip the byte conversions.
-using Sha256CompressWords = void (*)(uint32_t state[8], const uint32_t words[16]);
+// PBKDF2's inner loop, `count` times: last = HMAC(last), sum ^= last, for
+// 32-byte values held as their eight big-endian words and a key given by
+// the chaining states after its two padded blocks. Each tag is two
+// compressions of one block whose padding never changes; a loop of its own
+// keeps the values in registers and builds that padding once.
+using Sha256IterateHmac = void (*)(const uint32_t innerState[8], const uint32_t outerState[8],
+                                   uint32_t last[8], uint32_t sum[8], uint32_t count);
 
 struct Sha256Path {
   Sha256CompressBlocks compressBlocks;
-  Sha256CompressWords compressWords;
+  Sha256IterateHmac iterateHmac;
 };
 
 void sha256CompressBlocksPortable(uint32_t state[8], const uint8_t* data, size_t blocks);
-void sha256CompressWordsPortable(uint32_t state[8], const uint32_t words[16]);
+void sha256IterateHmacPortable(const uint32_t innerState[8], const uint32_t outerState[8],
+                               uint32_t last[8], uint32_t sum[8], uint32_t count);
 #if VEK_X86
 // Need shaInstructionsAvailable().
 void sha256CompressBlocksInstructions(uint32_t state[8], const uint8_t* data, size_t blocks);
-void sha256CompressWordsInstructions(uint32_t state[8], const uint32_t words[16]);
+void sha256IterateHmacInstructions(const uint32_t innerState[8], const uint32_t outerState[8],
+                                   uint32_t last[8], uint32_t sum[8], uint32_t count);
 #endif
 
 inline constexpr Sha256Path kSha256Portable = {sha256CompressBlocksPortable,
-                                               sha256CompressWordsPortable};
+                                               sha256IterateHmacPortable};
 #if VEK_X86
 inline constexpr Sha256Path kSha256Instructions = {sha256CompressBlocksInstructions,
-                                                   sha256CompressWordsInstructions};
+                                                   sha256IterateHmacInstructions};
 #endif
 
 // The instructions when the processor has them (from main on), else the

@@ -61,11 +61,28 @@ void sha256CompressBlocksPortable(uint32_t state[8], const uint8_t* data, size_t
   wipeMemory(w, sizeof w);
 }
 
-void sha256CompressWordsPortable(uint32_t state[8], const uint32_t words[16]) {
-  uint32_t w[64];
-  std::memcpy(w, words, 16 * sizeof(uint32_t));
-  compressSchedule(state, w);
+void sha256IterateHmacPortable(const uint32_t innerState[8], const uint32_t outerState[8],
+                               uint32_t last[8], uint32_t sum[8], uint32_t count) {
+  // Both blocks: the 32-byte message, then the padding of a 96-byte one
+  // (the padded key came first). The schedule leaves words 0..15 alone.
+  uint32_t w[64] = {};
+  w[8] = 0x80000000;
+  w[15] = 96 * 8;
+  uint32_t state[8];
+  for (uint32_t n = 0; n < count; n++) {
+    std::memcpy(w, last, sizeof state);
+    std::memcpy(state, innerState, sizeof state);
+    compressSchedule(state, w);
+    std::memcpy(w, state, sizeof state);
+    std::memcpy(state, outerState, sizeof state);
+    compressSchedule(state, w);
+    for (int i = 0; i < 8; i++) {
+      last[i] = state[i];
+      sum[i] ^= state[i];
+    }
+  }
   wipeMemory(w, sizeof w);
+  wipeMemory(state, sizeof state);
 }
 
 }  // namespace vek

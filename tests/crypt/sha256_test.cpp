@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "crypt/big_endian.h"
 #include "crypt/sha256_constants.h"
 #include "hex_text.h"
 #include "sha256_paths.h"
@@ -83,27 +82,6 @@ TEST(Sha256, InstructionPathMatchesPortableOnRandomMessages) {
   message.resize(100000);
   for (char& c : message) c = static_cast<char>(random());
   EXPECT_EQ(sha256Hex(message, 4099, *paths[1].path), sha256Hex(message, 100000, *paths[0].path));
-}
-
-// A block given as words compresses as the same block given as bytes, from
-// any state, on every path.
-TEST(Sha256, WordsAndBytesCompressAlike) {
-  std::mt19937 random(42);
-  for (const NamedSha256Path& p : availableSha256Paths()) {
-    SCOPED_TRACE(p.name);
-    for (int trial = 0; trial < 20; trial++) {
-      uint32_t words[16], fromWords[8], fromBytes[8];
-      uint8_t bytes[64];
-      for (int i = 0; i < 16; i++) {
-        words[i] = static_cast<uint32_t>(random());
-        writeBigEndian32(bytes + 4 * i, words[i]);
-      }
-      for (int i = 0; i < 8; i++) fromWords[i] = fromBytes[i] = static_cast<uint32_t>(random());
-      p.path->compressWords(fromWords, words);
-      p.path->compressBlocks(fromBytes, bytes, 1);
-      EXPECT_TRUE(std::equal(fromWords, fromWords + 8, fromBytes)) << trial;
-    }
-  }
 }
 
 // resume() must count the bytes before it in the padded length.
