@@ -18,6 +18,7 @@ void computeHmacSha256(const void* key, size_t keyLength, const void* data, size
 // work for short messages, as in PBKDF2). Wiped when destroyed.
 class HmacSha256 {
  public:
+  // Another `path` than the fastest is for the tests and the benchmark.
   HmacSha256(const void* key, size_t keyLength, const Sha256Path& path = fastestSha256Path());
   ~HmacSha256();
   HmacSha256(const HmacSha256&) = delete;

@@ -1,6 +1,5 @@
 #include "crypt/pbkdf2_sha256.h"
 
-#include <cstring>
 #include <vector>
 
 #include "crypt/big_endian.h"

@@ -4,9 +4,10 @@
 
 #include "crypt/simd_level.h"
 
-// The SHA-256 compression function in its two forms, portable C++ and the
-// processor's SHA instructions, with the same results. Declared apart so that
-// the tests and the benchmark can run each form on its own.
+// The SHA-256 compression function, and PBKDF2's HMAC loop built on it, in
+// two forms: portable C++ and the processor's SHA instructions, with the same
+// results. Declared apart so that the tests and the benchmark can run each
+// form on its own.
 namespace vek {
 
 // Compresses `blocks` 64-byte blocks at `data` into the chaining state.

@@ -63,9 +63,10 @@ TEST(Sha256, KnownAnswersInAnyPieceSizeOnEveryPath) {
   }
 }
 
-// The instruction path takes runs of whole blocks straight from the input
-// and the portable one block by block; lengths up to a few blocks, in piece
-// sizes that split them differently, must give the same digests.
+// The paths read the message differently (the instructions swap its bytes
+// in vector registers); lengths up to a few blocks, in piece sizes that
+// split them into buffered and direct blocks differently, must give the
+// same digests.
 TEST(Sha256, InstructionPathMatchesPortableOnRandomMessages) {
   const std::vector<NamedSha256Path> paths = availableSha256Paths();
   if (paths.size() < 2) GTEST_SKIP() << "no SHA instructions on this processor";
