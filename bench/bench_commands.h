@@ -14,6 +14,9 @@ int benchSha256(int argc, char** argv);
 int benchBlake2sp(int argc, char** argv);
 // AES-256-CBC decryption of the file's whole 16-byte blocks.
 int benchAes256Cbc(int argc, char** argv);
+// PBKDF2-HMAC-SHA-256 at 2^15 and 2^20 iterations; takes no file, and its
+// speeds are in millions of iterations per second.
+int benchPbkdf2(int argc, char** argv);
 // The extraction engine in test mode over a whole archive: nothing written,
 // every checksum verified, any message a failure. Speed over the unpacked
 // bytes, which it also prints as "unpacked-bytes <count>", with the run's

@@ -1,8 +1,8 @@
 #include "crypt/pbkdf2_sha256.h"
 
-#include <cstring>
 #include <vector>
 
+#include "crypt/big_endian.h"
 #include "crypt/hmac_sha256.h"
 #include "crypt/wipe_memory.h"
 
@@ -14,42 +14,43 @@ constexpr size_t kBlockSize = 32;
 constexpr size_t kChainSaltSize = 16;
 constexpr uint32_t kChainExtraSteps = 16;
 
-// PBKDF2's running values for block 1: the last tag U and the sum T of all.
+// PBKDF2's running values for block 1: the last tag U and the sum T of all,
+// kept as big-endian words for HmacSha256::iterate().
 class Pbkdf2Block {
  public:
   Pbkdf2Block(const uint8_t* password, size_t passwordLength, const uint8_t* salt,
-              size_t saltLength)
-      : hmac_(password, passwordLength) {
+              size_t saltLength, const Sha256Path& path)
+      : hmac_(password, passwordLength, path) {
     std::vector<uint8_t> first(salt, salt + saltLength);
     const uint8_t blockNumber[4] = {0, 0, 0, 1};
     first.insert(first.end(), blockNumber, blockNumber + 4);
-    hmac_.compute(first.data(), first.size(), last_);
-    std::memcpy(sum_, last_, kBlockSize);
+    uint8_t tag[kBlockSize];
+    hmac_.compute(first.data(), first.size(), tag);
+    for (int i = 0; i < 8; i++) last_[i] = sum_[i] = readBigEndian32(tag + 4 * i);
+    wipeMemory(tag, sizeof tag);
   }
   ~Pbkdf2Block() {
     wipeMemory(last_, sizeof last_);
     wipeMemory(sum_, sizeof sum_);
   }
 
-  void step(uint32_t count) {
-    for (uint32_t i = 0; i < count; i++) {
-      hmac_.compute(last_, kBlockSize, last_);
-      for (size_t j = 0; j < kBlockSize; j++) sum_[j] ^= last_[j];
-    }
+  void step(uint32_t count) { hmac_.iterate(last_, sum_, count); }
+  void copySum(uint8_t out[kBlockSize]) const {
+    for (int i = 0; i < 8; i++) writeBigEndian32(out + 4 * i, sum_[i]);
   }
-  void copySum(uint8_t out[kBlockSize]) const { std::memcpy(out, sum_, kBlockSize); }
 
  private:
   HmacSha256 hmac_;
-  uint8_t last_[kBlockSize];
-  uint8_t sum_[kBlockSize];
+  uint32_t last_[8];
+  uint32_t sum_[8];
 };
 
 }  // namespace
 
 void pbkdf2HmacSha256(const uint8_t* password, size_t passwordLength, const uint8_t* salt,
-                      size_t saltLength, uint32_t iterations, uint8_t out[32]) {
-  Pbkdf2Block block(password, passwordLength, salt, saltLength);
+                      size_t saltLength, uint32_t iterations, uint8_t out[32],
+                      const Sha256Path& path) {
+  Pbkdf2Block block(password, passwordLength, salt, saltLength, path);
   if (iterations > 1) block.step(iterations - 1);
   block.copySum(out);
 }
@@ -57,7 +58,7 @@ void pbkdf2HmacSha256(const uint8_t* password, size_t passwordLength, const uint
 void pbkdf2Chain(const uint8_t* password, size_t passwordLength, const uint8_t salt[16],
                  uint32_t iterations, uint8_t key[32], uint8_t hashKey[32],
                  uint8_t checkMaterial[32]) {
-  Pbkdf2Block block(password, passwordLength, salt, kChainSaltSize);
+  Pbkdf2Block block(password, passwordLength, salt, kChainSaltSize, fastestSha256Path());
   if (iterations > 1) block.step(iterations - 1);
   block.copySum(key);
   block.step(kChainExtraSteps);

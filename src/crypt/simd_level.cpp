@@ -30,7 +30,21 @@ bool detectAesInstructions() {
 #endif
 }
 
+bool detectShaInstructions() {
+#if VEK_X86
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  const bool ssse3 = (ecx & (1u << 9)) != 0;
+  // Fails when the processor has no leaf 7.
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) == 0) return false;
+  return ssse3 && (ebx & (1u << 29)) != 0;
+#else
+  return false;
+#endif
+}
+
 const bool aesInstructions = detectAesInstructions();
+const bool shaInstructions = detectShaInstructions();
 
 }  // namespace
 
@@ -38,6 +52,10 @@ const int simdLevel = detectSimdLevel();
 
 bool aesInstructionsAvailable() {
   return aesInstructions;
+}
+
+bool shaInstructionsAvailable() {
+  return shaInstructions;
 }
 
 }  // namespace vek

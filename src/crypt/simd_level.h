@@ -12,6 +12,10 @@ extern const int simdLevel;
 // they work on); false before main and on processors that are not x86.
 bool aesInstructionsAvailable();
 
+// True when the processor has the SHA-256 instructions (and SSSE3, whose
+// shuffles feed them); false before main and on processors that are not x86.
+bool shaInstructionsAvailable();
+
 #if defined(__i386__) || defined(__x86_64__)
 #define VEK_X86 1
 #else

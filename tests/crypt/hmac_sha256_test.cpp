@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "crypt/big_endian.h"
 #include "hex_text.h"
+#include "sha256_paths.h"
 
 namespace vek {
 
@@ -45,6 +47,36 @@ TEST(HmacSha256, Rfc4231Cases) {
     uint8_t tag[32];
     computeHmacSha256(c.key.data(), c.key.size(), c.data.data(), c.data.size(), tag);
     EXPECT_EQ(hexText(tag, sizeof tag).substr(0, c.tag.size()), c.tag) << "case " << c.number;
+    for (const NamedSha256Path& p : availableSha256Paths()) {
+      HmacSha256(c.key.data(), c.key.size(), *p.path).compute(c.data.data(), c.data.size(), tag);
+      EXPECT_EQ(hexText(tag, sizeof tag).substr(0, c.tag.size()), c.tag) << "case " << c.number << " " << p.name;
+    }
+  }
+}
+
+// iterate() builds its blocks from words; it must chain and sum the same
+// tags as compute() on the bytes.
+TEST(HmacSha256, IterateChainsTheTagsOfCompute) {
+  for (const NamedSha256Path& p : availableSha256Paths()) {
+    const HmacSha256 hmac("iteration key", 13, *p.path);
+    uint8_t expectedLast[32], expectedSum[32] = {};
+    for (int i = 0; i < 32; i++) expectedLast[i] = static_cast<uint8_t>(i * 29 + 3);
+    uint32_t last[8], sum[8] = {};
+    for (int i = 0; i < 8; i++) last[i] = readBigEndian32(expectedLast + 4 * i);
+    for (uint32_t count : {0u, 1u, 5u}) {
+      for (uint32_t n = 0; n < count; n++) {
+        hmac.compute(expectedLast, 32, expectedLast);
+        for (int i = 0; i < 32; i++) expectedSum[i] ^= expectedLast[i];
+      }
+      hmac.iterate(last, sum, count);
+      uint8_t lastBytes[32], sumBytes[32];
+      for (int i = 0; i < 8; i++) {
+        writeBigEndian32(lastBytes + 4 * i, last[i]);
+        writeBigEndian32(sumBytes + 4 * i, sum[i]);
+      }
+      EXPECT_EQ(hexText(lastBytes, 32), hexText(expectedLast, 32)) << p.name << " " << count;
+      EXPECT_EQ(hexText(sumBytes, 32), hexText(expectedSum, 32)) << p.name << " " << count;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hex_text.h"
+#include "sha256_paths.h"
 
 namespace vek {
 
@@ -34,12 +35,14 @@ const Pbkdf2Case kCases[] = {
     {"p", kSalt16, 0, "75647f037def803eb955e0fb73fda147a7353158542433a4cf5462e639392ce4"},
 };
 
-TEST(Pbkdf2HmacSha256, KnownBlocks) {
-  for (const Pbkdf2Case& c : kCases) {
-    uint8_t block[32];
-    pbkdf2HmacSha256(bytesOf(c.password), c.password.size(), bytesOf(c.salt), c.salt.size(),
-                     c.iterations, block);
-    EXPECT_EQ(hexText(block, sizeof block), c.block) << c.password << ", " << c.iterations;
+TEST(Pbkdf2HmacSha256, KnownBlocksOnEveryPath) {
+  for (const NamedSha256Path& p : availableSha256Paths()) {
+    for (const Pbkdf2Case& c : kCases) {
+      uint8_t block[32];
+      pbkdf2HmacSha256(bytesOf(c.password), c.password.size(), bytesOf(c.salt), c.salt.size(),
+                       c.iterations, block, *p.path);
+      EXPECT_EQ(hexText(block, sizeof block), c.block) << c.password << ", " << c.iterations << ", " << p.name;
+    }
   }
 }
 

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "crypt/sha256_constants.h"
 #include "hex_text.h"
+#include "sha256_paths.h"
 
 namespace vek {
 
 namespace {
 
-std::string sha256Hex(const std::string& message, size_t pieceSize) {
-  Sha256Hasher hasher;
+std::string sha256Hex(const std::string& message, size_t pieceSize,
+                      const Sha256Path& path = fastestSha256Path()) {
+  Sha256Hasher hasher(path);
   for (size_t done = 0; done < message.size(); done += pieceSize) {
     hasher.update(message.data() + done, std::min(pieceSize, message.size() - done));
   }
@@ -46,13 +51,52 @@ const Sha256Case kCases[] = {
     {std::string(120, 'a'), "2f3d335432c70b580af0e8e1b3674a7c020d683aa5f73aaaedfdc55af904c21c"},
 };
 
-TEST(Sha256, KnownAnswersInAnyPieceSize) {
-  for (const Sha256Case& c : kCases) {
-    for (size_t pieceSize : {size_t(1000000), size_t(1), size_t(3), size_t(63), size_t(64), size_t(65)}) {
-      EXPECT_EQ(sha256Hex(c.message, pieceSize), c.digest)
-          << c.message.size() << " bytes in pieces of " << pieceSize;
+TEST(Sha256, KnownAnswersInAnyPieceSizeOnEveryPath) {
+  for (const NamedSha256Path& p : availableSha256Paths()) {
+    SCOPED_TRACE(p.name);
+    for (const Sha256Case& c : kCases) {
+      for (size_t pieceSize : {size_t(1000000), size_t(1), size_t(3), size_t(63), size_t(64), size_t(65)}) {
+        EXPECT_EQ(sha256Hex(c.message, pieceSize, *p.path), c.digest)
+            << c.message.size() << " bytes in pieces of " << pieceSize;
+      }
     }
   }
+}
+
+// The paths read the message differently (the instructions swap its bytes
+// in vector registers); lengths up to a few blocks, in piece sizes that
+// split them into buffered and direct blocks differently, must give the
+// same digests.
+TEST(Sha256, InstructionPathMatchesPortableOnRandomMessages) {
+  const std::vector<NamedSha256Path> paths = availableSha256Paths();
+  if (paths.size() < 2) GTEST_SKIP() << "no SHA instructions on this processor";
+  std::mt19937 random(20261215);
+  std::string message;
+  for (size_t length = 0; length <= 4 * Sha256Hasher::kBlockSize + 1; length++) {
+    message.resize(length);
+    for (char& c : message) c = static_cast<char>(random());
+    for (size_t pieceSize : {size_t(1), size_t(7), size_t(64), size_t(100), size_t(1000)}) {
+      EXPECT_EQ(sha256Hex(message, pieceSize, *paths[1].path), sha256Hex(message, pieceSize, *paths[0].path))
+          << length << " bytes in pieces of " << pieceSize;
+    }
+  }
+  message.resize(100000);
+  for (char& c : message) c = static_cast<char>(random());
+  EXPECT_EQ(sha256Hex(message, 4099, *paths[1].path), sha256Hex(message, 100000, *paths[0].path));
+}
+
+// resume() must count the bytes before it in the padded length.
+TEST(Sha256, ResumeContinuesAMessageAfterWholeBlocks) {
+  const std::string message = std::string(128, 'q') + "tail";
+  uint32_t state[8];
+  std::copy(kSha256InitialState, kSha256InitialState + 8, state);
+  kSha256Portable.compressBlocks(state, reinterpret_cast<const uint8_t*>(message.data()), 2);
+  Sha256Hasher hasher;
+  hasher.resume(state, 128);
+  hasher.update(message.data() + 128, message.size() - 128);
+  uint8_t digest[Sha256Hasher::kDigestSize];
+  hasher.result(digest);
+  EXPECT_EQ(hexText(digest, sizeof digest), sha256Hex(message, message.size()));
 }
 
 TEST(Sha256, InitStartsAFreshMessageAfterResult) {
