@@ -60,6 +60,12 @@ pack extras.vek -m 0 --add-stream docs/readme.txt:extra=$work/stream.bin \
   --add-acl docs/readme.txt=$work/acl.bin --file-version bin/tiny.dat=7 -- "$tree"
 pack sfx.exe -m 0 --sfx "$work/module.exe" --comment "$work/comment.txt" -- "$tree/bin/tiny.dat"
 pack dedup.vek -m 0 --dedup -- "$tree/docs"
+# The older block format: Unicode names, extended times, comment block.
+mkdir -p "$tree/docs/имена"
+printf 'named in Cyrillic' >"$tree/docs/имена/файл.txt"
+pack old.vek --format 4 --comment "$work/comment.txt" --times mca -- "$tree/docs" "$tree/bin"
+pack old-unix.vek --format 4 --host unix --solid -- "$tree/docs" "$tree/link-to-readme"
+pack old-sfx.exe --format 4 --sfx "$work/module.exe" -- "$tree/bin/tiny.dat"
 
 compressed=()
 if "$vekpack" create -q -m 1 "$work/probe.vek" "$tree/bin/tiny.dat" >/dev/null 2>&1; then

@@ -53,7 +53,9 @@ std::string labelOf(const ::testing::TestParamInfo<PackCase>& info) { return inf
 INSTANTIATE_TEST_SUITE_P(Methods, CleanRunTest,
                          ::testing::Values(kStoredCrc32,
                                            PackCase{"StoredBlake2sp", {"-m", "0", "--hash", "blake2sp"}, false},
-                                           PackCase{"Compressed", {"-m", "3"}, true}, kCompressedSolidBlake2sp),
+                                           PackCase{"Compressed", {"-m", "3"}, true}, kCompressedSolidBlake2sp,
+                                           PackCase{"OlderFormatStored", {"--format", "4"}, false},
+                                           PackCase{"OlderFormatStoredSolid", {"--format", "4", "--solid"}, false}),
                          labelOf);
 
 // The large tree with two of the methods: a run takes a minute under Wine.
@@ -62,6 +64,29 @@ class ManyFilesTest : public CleanRunTest {};
 TEST_P(ManyFilesTest, ExtractsSeveralThousandFiles) { extractAndCompare(3000); }
 
 INSTANTIATE_TEST_SUITE_P(Methods, ManyFilesTest, ::testing::Values(kStoredCrc32, kCompressedSolidBlake2sp), labelOf);
+
+class OlderFormatTest : public SfxTest {};
+
+// Names of several scripts (their compact Unicode form in the older
+// format), with every time kept to 100 ns.
+TEST_F(OlderFormatTest, NamesOfSeveralScriptsAndExactTimes) {
+  const char* names[] = {"Ёлка/привет мир.txt", "café/naïve résumé.txt", "中文/汉字名称.dat",
+                         "emoji \xF0\x9F\x98\x80/\xF0\x9F\x8E\x89 party.txt", "Ωmega/ΑΒΓ abc δ.txt", "plain/ascii.txt"};
+  uint32_t seed = 1;
+  for (const char* name : names) scratch.write(std::string("tree/") + name, textContents(5, seed++));
+  for (const auto& entry : fs::recursive_directory_iterator(scratch.path("tree"))) {
+    if (entry.is_regular_file()) setFileTimes(entry.path(), kTreeModified, kTreeAccessed, kTreeCreated);
+  }
+  makeSfx("setup.exe", "tree", {"--format", "4", "--times", "mca"});
+  const CheckedArchive archive = archiveOf("setup.exe");
+  ASSERT_TRUE(archive.problems.empty()) << archive.problems.front();
+
+  const ProgramResult result = extract("setup.exe", "out");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  const std::vector<std::string> differences =
+      compareTrees(readTree(scratch.path("tree")), readTree(scratch.path("out")), archive);
+  EXPECT_TRUE(differences.empty()) << differences.size() << " differences, first: " << differences.front();
+}
 
 class DestinationTest : public SfxTest {};
 

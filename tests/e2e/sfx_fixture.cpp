@@ -122,7 +122,10 @@ CheckedArchive SfxTest::archiveOf(const std::string& sfx) {
   const std::string bytes = readFile(scratch.path(sfx));
   const std::vector<size_t> starts = findSignatures(bytes);
   if (starts.empty()) return {{"no archive signature"}, 0, {}};
-  return checkArchive(bytes, starts.front());
+  // The byte after the common six tells the older block format (0) apart.
+  const size_t start = starts.front();
+  if (start + 6 < bytes.size() && bytes[start + 6] == 0) return checkBlockArchive(bytes, start);
+  return checkArchive(bytes, start);
 }
 
 void SfxTest::makeTree(const std::string& tree, size_t extraFiles) {
