@@ -137,7 +137,9 @@ TEST(CommandLine, ThePasswordIsAskedTwice) {
       ASSERT_NE(c.reason, nullptr) << error.what();
       EXPECT_THAT(error.what(), HasSubstr(c.reason));
       // The message must not show what was typed.
-      if (!c.answers[0].empty()) EXPECT_THAT(error.what(), ::testing::Not(HasSubstr(c.answers[0])));
+      if (!c.answers[0].empty()) {
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr(c.answers[0])));
+      }
     }
     EXPECT_EQ(prompts.size(), 2u);
   }
