@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,22 @@ std::vector<uint8_t> fromHex(const std::string& text) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i + 1 < text.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
   return bytes;
+}
+
+using EncryptFunction = void (*)(const AesEncryptionKeys&, uint8_t*, uint8_t*, size_t);
+
+struct EncryptPath {
+  const char* name;
+  EncryptFunction encrypt;
+};
+
+// The block paths this processor can run.
+std::vector<EncryptPath> availablePaths() {
+  std::vector<EncryptPath> paths = {{"tables", aesCbcEncryptTables}};
+#if VEK_X86
+  if (aesInstructionsAvailable()) paths.push_back({"instructions", aesCbcEncryptInstructions});
+#endif
+  return paths;
 }
 
 struct EncryptCase {
@@ -46,22 +63,54 @@ const EncryptCase kCases[] = {
      "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
 };
 
-TEST(AesCbcEncryption, KnownAnswers) {
-  for (const EncryptCase& c : kCases) {
-    const std::vector<uint8_t> key = fromHex(c.key);
-    std::vector<uint8_t> data = fromHex(c.plaintext);
-    if (c.iv == nullptr) {
+// With no IV, CBC's first block is the bare cipher.
+TEST(AesCbcEncryption, KnownAnswersOnEveryPath) {
+  for (const EncryptPath& path : availablePaths()) {
+    for (const EncryptCase& c : kCases) {
+      const std::vector<uint8_t> key = fromHex(c.key);
       AesEncryptionKeys keys;
       ASSERT_TRUE(expandAesEncryptionKeys(key.data(), key.size() * 8, keys));
-      aesEncryptBlock(keys, data.data(), data.data());
-    } else {
-      AesCbcEncryption aes;
-      ASSERT_TRUE(aes.start(key.data(), key.size() * 8, fromHex(c.iv).data()));
-      // In two pieces: the chaining block must carry over.
-      aes.encrypt(data.data(), 16);
-      aes.encrypt(data.data() + 16, data.size() - 16);
+      std::vector<uint8_t> chain = c.iv ? fromHex(c.iv) : std::vector<uint8_t>(16, 0);
+      std::vector<uint8_t> data = fromHex(c.plaintext);
+      // Block by block: the chaining block must carry over.
+      for (size_t at = 0; at < data.size(); at += 16) path.encrypt(keys, chain.data(), data.data() + at, 1);
+      EXPECT_EQ(data, fromHex(c.ciphertext)) << path.name << " " << c.name;
+      EXPECT_TRUE(std::equal(chain.begin(), chain.end(), data.end() - 16)) << path.name << " " << c.name;
     }
-    EXPECT_EQ(data, fromHex(c.ciphertext)) << c.name;
+  }
+}
+
+TEST(AesCbcEncryption, TheBlockFunctionAndTheStreamAgree) {
+  const EncryptCase& c = kCases[3];
+  const std::vector<uint8_t> key = fromHex(c.key);
+  std::vector<uint8_t> data = fromHex(c.plaintext);
+  AesCbcEncryption aes;
+  ASSERT_TRUE(aes.start(key.data(), key.size() * 8, fromHex(c.iv).data()));
+  aes.encrypt(data.data(), 32);
+  aes.encrypt(data.data() + 32, data.size() - 32);
+  EXPECT_EQ(data, fromHex(c.ciphertext));
+
+  AesEncryptionKeys keys;
+  ASSERT_TRUE(expandAesEncryptionKeys(fromHex(kCases[0].key).data(), 128, keys));
+  std::vector<uint8_t> block = fromHex(kCases[0].plaintext);
+  aesEncryptBlock(keys, block.data(), block.data());
+  EXPECT_EQ(block, fromHex(kCases[0].ciphertext));
+}
+
+TEST(AesCbcEncryption, PathsAgreeOnLongRuns) {
+  std::mt19937 random(9);
+  std::vector<uint8_t> key(32), iv(16), plain(16 * 1000);
+  for (uint8_t& b : key) b = static_cast<uint8_t>(random());
+  for (uint8_t& b : iv) b = static_cast<uint8_t>(random());
+  for (uint8_t& b : plain) b = static_cast<uint8_t>(random());
+  AesEncryptionKeys keys;
+  ASSERT_TRUE(expandAesEncryptionKeys(key.data(), 256, keys));
+  std::vector<uint8_t> reference = plain, chain = iv;
+  aesCbcEncryptTables(keys, chain.data(), reference.data(), reference.size() / 16);
+  for (const EncryptPath& path : availablePaths()) {
+    std::vector<uint8_t> data = plain, pathChain = iv;
+    path.encrypt(keys, pathChain.data(), data.data(), data.size() / 16);
+    EXPECT_EQ(data, reference) << path.name;
   }
 }
 

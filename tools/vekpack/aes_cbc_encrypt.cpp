@@ -100,19 +100,28 @@ AesCbcEncryption::~AesCbcEncryption() {
   wipeMemory(chain_, sizeof chain_);
 }
 
+void aesCbcEncryptTables(const AesEncryptionKeys& keys, uint8_t chain[16], uint8_t* data, size_t blocks) {
+  for (; blocks > 0; blocks--, data += 16) {
+    for (size_t i = 0; i < 16; i++) data[i] ^= chain[i];
+    aesEncryptBlock(keys, data, data);
+    std::memcpy(chain, data, 16);
+  }
+}
+
 bool AesCbcEncryption::start(const uint8_t* key, size_t keyBits, const uint8_t iv[16]) {
   if (!expandAesEncryptionKeys(key, keyBits, keys_)) return false;
   std::memcpy(chain_, iv, kBlockSize);
+#if VEK_X86
+  useInstructions_ = aesInstructionsAvailable();
+#endif
   return true;
 }
 
 void AesCbcEncryption::encrypt(uint8_t* buffer, size_t count) {
-  for (size_t block = 0; block < count / kBlockSize; block++) {
-    uint8_t* p = buffer + block * kBlockSize;
-    for (size_t i = 0; i < kBlockSize; i++) p[i] ^= chain_[i];
-    aesEncryptBlock(keys_, p, p);
-    std::memcpy(chain_, p, kBlockSize);
-  }
+#if VEK_X86
+  if (useInstructions_) return aesCbcEncryptInstructions(keys_, chain_, buffer, count / kBlockSize);
+#endif
+  aesCbcEncryptTables(keys_, chain_, buffer, count / kBlockSize);
 }
 
 }  // namespace vek::pack

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "crypt/simd_level.h"
+
 namespace vek::pack {
 
 // Round keys of AES (FIPS-197) encryption, one column a word with row 0 in
@@ -16,6 +18,15 @@ bool expandAesEncryptionKeys(const uint8_t* key, size_t keyBits, AesEncryptionKe
 
 // One block, `in` and `out` may be the same.
 void aesEncryptBlock(const AesEncryptionKeys& keys, const uint8_t in[16], uint8_t out[16]);
+
+// CBC encryption of `blocks` 16-byte blocks at `data`, in place; `chain`
+// holds the previous ciphertext block (the IV at first) and is updated. Both
+// paths give the same results; they are declared apart for the tests.
+void aesCbcEncryptTables(const AesEncryptionKeys& keys, uint8_t chain[16], uint8_t* data, size_t blocks);
+#if VEK_X86
+// Needs aesInstructionsAvailable().
+void aesCbcEncryptInstructions(const AesEncryptionKeys& keys, uint8_t chain[16], uint8_t* data, size_t blocks);
+#endif
 
 // AES encryption in CBC mode, in place. A stream may be encrypted in pieces
 // of any multiple of 16 bytes: the chaining block carries over. The module
@@ -39,6 +50,7 @@ class AesCbcEncryption {
  private:
   AesEncryptionKeys keys_;
   uint8_t chain_[kBlockSize] = {};
+  bool useInstructions_ = false;
 };
 
 }  // namespace vek::pack
