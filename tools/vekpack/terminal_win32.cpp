@@ -30,7 +30,8 @@ void writeErrorStream(const std::string& text) {
 
 std::string readHiddenLine(const std::string& prompt) {
   // The console itself, even when the standard streams are redirected.
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  static const char16_t kConsoleInput[] = u"CONIN$";
+  HANDLE input = CreateFileW(reinterpret_cast<const wchar_t*>(kConsoleInput), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD saved = 0;
   if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &saved)) {
@@ -41,10 +42,10 @@ std::string readHiddenLine(const std::string& prompt) {
   SetConsoleMode(input, (saved & ~DWORD{ENABLE_ECHO_INPUT}) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
   std::u16string line;
   for (;;) {
-    wchar_t c;
+    char16_t c;
     DWORD got = 0;
-    if (!ReadConsoleW(input, &c, 1, &got, nullptr) || got == 0 || c == L'\n') break;
-    if (c != L'\r') line += static_cast<char16_t>(c);
+    if (!ReadConsoleW(input, &c, 1, &got, nullptr) || got == 0 || c == u'\n') break;
+    if (c != u'\r') line += c;
   }
   SetConsoleMode(input, saved);
   CloseHandle(input);
