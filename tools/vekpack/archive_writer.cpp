@@ -181,7 +181,7 @@ Checksum ArchiveWriter::finishedChecksum(const ArchiveCipher* cipher) const {
 }
 
 void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source, uint64_t size) {
-  CipherBlock iv;
+  CipherBlock iv{};
   const ArchiveCipher* cipher = encryptData(header, iv);
   header.checksum.kind = options_.checksum;
   header.dataArea = true;
@@ -213,7 +213,7 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
 }
 
 void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes) {
-  CipherBlock iv;
+  CipherBlock iv{};
   const ArchiveCipher* cipher = encryptData(header, iv);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   hash_.update(bytes.data(), bytes.size());

@@ -41,7 +41,7 @@ StreamCompressor& ArchiveWriter::compressor() {
 
 void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size) {
   EntryHeader stored = header;
-  CipherBlock iv;
+  CipherBlock iv{};
   const ArchiveCipher* cipher = encryptData(header, iv);
   const bool continuing = options_.solid && solidStarted_;
   const uint64_t dictionary =
@@ -134,7 +134,7 @@ void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string&
     writeWithBytes(header, bytes);
     return;
   }
-  CipherBlock iv;
+  CipherBlock iv{};
   const ArchiveCipher* cipher = encryptData(header, iv);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   hash_.update(bytes.data(), bytes.size());
