@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
+#include <string_view>
+#include <utility>
 
+#include "crypt/aes_cbc.h"
 #include "crypt/blake2sp.h"
 #include "crypt/crc32.h"
+#include "crypt/hmac_sha256.h"
+#include "crypt/pbkdf2_sha256.h"
+#include "crypt/sha256.h"
 
 namespace vek {
 
@@ -112,8 +119,107 @@ void checkName(const CheckedEntry& entry, FieldReader& reader) {
   }
 }
 
-void readExtraRecord(uint64_t type, FieldReader& record, CheckedEntry& entry) {
+constexpr uint32_t kMaxKdfCount = 24;
+
+// What the password and one salt give.
+struct DerivedKeys {
+  uint8_t key[32];
+  uint8_t hashKey[32];
+  std::array<uint8_t, 8> check{};
+};
+
+// Derivations by salt and count, since entries usually share them.
+class KeyRing {
+ public:
+  explicit KeyRing(std::string password) : password_(std::move(password)) {}
+
+  // Null without a password or for a count beyond what readers derive.
+  const DerivedKeys* keysFor(const CheckedCrypt& crypt) {
+    if (password_.empty() || crypt.kdfCount > kMaxKdfCount) return nullptr;
+    const auto id = std::make_pair(crypt.salt, crypt.kdfCount);
+    auto found = cache_.find(id);
+    if (found == cache_.end()) {
+      DerivedKeys keys;
+      uint8_t material[32];
+      pbkdf2Chain(reinterpret_cast<const uint8_t*>(password_.data()), password_.size(), crypt.salt.data(),
+                  uint32_t{1} << crypt.kdfCount, keys.key, keys.hashKey, material);
+      for (size_t i = 0; i < sizeof material; i++) keys.check[i % 8] ^= material[i];
+      found = cache_.emplace(id, keys).first;
+    }
+    return &found->second;
+  }
+
+ private:
+  std::string password_;
+  std::map<std::pair<std::array<uint8_t, 16>, uint32_t>, DerivedKeys> cache_;
+};
+
+template <size_t N>
+void readArray(FieldReader& reader, std::array<uint8_t, N>& array, const char* field) {
+  const std::string bytes = reader.bytes(N, field);
+  if (bytes.size() == N) std::memcpy(array.data(), bytes.data(), N);
+}
+
+// The fields an encryption record and the encryption header share; only
+// the record has an IV.
+void readCryptFields(FieldReader& reader, CheckedCrypt& crypt, bool withIv, KeyRing& keys) {
+  crypt.present = true;
+  crypt.version = reader.varint("encryption version");
+  crypt.flags = reader.varint("encryption flags");
+  crypt.kdfCount = static_cast<uint32_t>(reader.little(1, "KDF count"));
+  readArray(reader, crypt.salt, "salt");
+  if (withIv) readArray(reader, crypt.iv, "IV");
+  if (crypt.flags & 1) {
+    readArray(reader, crypt.check, "password check");
+    readArray(reader, crypt.checkSum, "password check checksum");
+  }
+  if (reader.failed()) return;
+  if (crypt.version != 0) reader.note("unknown encryption version " + std::to_string(crypt.version));
+  if (crypt.flags & ~uint64_t{withIv ? 3u : 1u}) reader.note("unknown encryption flags");
+  if (crypt.kdfCount > kMaxKdfCount) reader.note("a KDF count beyond 24");
+  if (crypt.flags & 1) {
+    Sha256Hasher hasher;
+    hasher.update(crypt.check.data(), crypt.check.size());
+    uint8_t digest[32];
+    hasher.result(digest);
+    if (std::memcmp(digest, crypt.checkSum.data(), crypt.checkSum.size()) != 0) {
+      reader.note("the password check value does not match its checksum");
+    }
+    const DerivedKeys* derived = keys.keysFor(crypt);
+    crypt.passwordMatches = derived != nullptr && derived->check == crypt.check;
+    if (derived != nullptr && !crypt.passwordMatches) reader.note("the password check value is not the password's");
+  }
+}
+
+void decryptInPlace(std::string& bytes, const uint8_t key[32], const std::array<uint8_t, 16>& iv) {
+  AesCbc aes;
+  aes.start(key, 256, iv.data());
+  aes.decrypt(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+}
+
+// The stored form of checksums under a password: HMAC-SHA-256 of the
+// CRC's little-endian bytes folded to 32 bits, or of the digest.
+uint32_t crcMac(uint32_t crc, const uint8_t hashKey[32]) {
+  const uint8_t bytes[4] = {uint8_t(crc), uint8_t(crc >> 8), uint8_t(crc >> 16), uint8_t(crc >> 24)};
+  uint8_t mac[32];
+  computeHmacSha256(hashKey, 32, bytes, sizeof bytes, mac);
+  uint32_t folded = 0;
+  for (size_t i = 0; i < sizeof mac; i++) folded ^= uint32_t(mac[i]) << (8 * (i % 4));
+  return folded;
+}
+
+std::array<uint8_t, 32> digestMac(const std::array<uint8_t, 32>& digest, const uint8_t hashKey[32]) {
+  std::array<uint8_t, 32> mac;
+  computeHmacSha256(hashKey, 32, digest.data(), digest.size(), mac.data());
+  return mac;
+}
+
+void readExtraRecord(uint64_t type, FieldReader& record, CheckedEntry& entry, KeyRing& keys) {
   switch (type) {
+    case 1:
+      readCryptFields(record, entry.crypt, true, keys);
+      if (!record.failed() && entry.crypt.flags != 3) record.note("an encryption record without check or MACs");
+      break;
     case 2: {
       if (record.varint("hash type") != 0) return record.note("unknown hash type");
       const std::string digest = record.bytes(32, "BLAKE2sp digest");
@@ -163,7 +269,7 @@ void readExtraRecord(uint64_t type, FieldReader& record, CheckedEntry& entry) {
 }
 
 void readExtraArea(const std::string& file, size_t start, size_t end, CheckedEntry& entry,
-                   std::vector<std::string>& problems, const std::string& where) {
+                   std::vector<std::string>& problems, const std::string& where, KeyRing& keys) {
   size_t position = start;
   while (position < end) {
     FieldReader sizeReader(file, position, end, problems, where + " extra record");
@@ -180,14 +286,45 @@ void readExtraArea(const std::string& file, size_t start, size_t end, CheckedEnt
       entry.hasServiceData = true;
       entry.serviceData = file.substr(record.position(), recordEnd - record.position());
     } else {
-      readExtraRecord(type, record, entry);
+      readExtraRecord(type, record, entry, keys);
       record.expectEnd("the record");
     }
     position = recordEnd;
   }
 }
 
-void checkData(const std::string& file, CheckedEntry& entry, FieldReader& reader) {
+// `derived`: the keys of encrypted data, whose checksums are MACs.
+bool crcMatches(const CheckedEntry& entry, std::string_view bytes, const DerivedKeys* derived) {
+  uint32_t crc = ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
+  if (derived != nullptr && (entry.crypt.flags & 2)) crc = crcMac(crc, derived->hashKey);
+  return crc == entry.crc;
+}
+
+bool blake2spMatches(const CheckedEntry& entry, std::string_view bytes, const DerivedKeys* derived) {
+  Blake2spHasher hasher;
+  hasher.begin();
+  hasher.absorb(bytes.data(), bytes.size());
+  std::array<uint8_t, 32> digest;
+  hasher.finish(digest.data());
+  if (derived != nullptr && (entry.crypt.flags & 2)) digest = digestMac(digest, derived->hashKey);
+  return digest == entry.blake2sp;
+}
+
+// Fills entry.data from the data area, decrypted when it can be. Returns the
+// keys of encrypted data, or null.
+const DerivedKeys* takeData(const std::string& file, CheckedEntry& entry, FieldReader& reader, KeyRing& keys) {
+  entry.data = file.substr(entry.dataOffset, entry.dataSize);
+  if (!entry.crypt.present) return nullptr;
+  if (entry.dataSize % 16 != 0) {
+    reader.note("encrypted data is not a whole number of blocks");
+    return nullptr;
+  }
+  const DerivedKeys* derived = keys.keysFor(entry.crypt);
+  if (derived != nullptr) decryptInPlace(entry.data, derived->key, entry.crypt.iv);
+  return derived;
+}
+
+void checkData(CheckedEntry& entry, FieldReader& reader, const DerivedKeys* derived) {
   const bool stored = ((entry.compression >> 7) & 7) == 0;
   if (!stored) return reader.note("compressed data (method " + std::to_string((entry.compression >> 7) & 7) + ")");
   const bool carriesData = !entry.directory && !entry.hasRedirection;
@@ -196,16 +333,19 @@ void checkData(const std::string& file, CheckedEntry& entry, FieldReader& reader
     if (entry.hasCrc || entry.hasBlake2sp) reader.note("a folder or link with a checksum");
     return;
   }
-  if (entry.dataSize != entry.unpackedSize) reader.note("stored data size differs from the unpacked size");
-  if (entry.hasCrc && crcOf(file, entry.dataOffset, entry.dataSize) != entry.crc) reader.note("data CRC32 mismatch");
-  if (entry.hasBlake2sp) {
-    Blake2spHasher hasher;
-    hasher.begin();
-    hasher.absorb(file.data() + entry.dataOffset, entry.dataSize);
-    std::array<uint8_t, 32> digest;
-    hasher.finish(digest.data());
-    if (digest != entry.blake2sp) reader.note("data BLAKE2sp mismatch");
+  const bool encrypted = entry.crypt.present;
+  const uint64_t expectedSize = encrypted ? (entry.unpackedSize + 15) / 16 * 16 : entry.unpackedSize;
+  if (entry.dataSize != expectedSize) {
+    return reader.note(encrypted ? "encrypted data size is not the unpacked size in whole blocks"
+                                 : "stored data size differs from the unpacked size");
   }
+  if (encrypted && derived == nullptr) return;  // no password: nothing to compare
+  if (entry.data.find_first_not_of('\0', entry.unpackedSize) != std::string::npos) {
+    reader.note("the padding of encrypted data is not zero");
+  }
+  const std::string_view unpacked(entry.data.data(), entry.unpackedSize);
+  if (entry.hasCrc && !crcMatches(entry, unpacked, derived)) reader.note("data CRC32 mismatch");
+  if (entry.hasBlake2sp && !blake2spMatches(entry, unpacked, derived)) reader.note("data BLAKE2sp mismatch");
 }
 
 void readEntryFields(FieldReader& reader, CheckedEntry& entry) {
@@ -223,7 +363,67 @@ void readEntryFields(FieldReader& reader, CheckedEntry& entry) {
   entry.name = reader.bytes(reader.varint("name length"), "name");
 }
 
+
+// One header's bytes, from its checksum to the end of its fields, decrypted
+// when `sealKeys` is set, and the offset where it ends in the file (after
+// IV and padding when sealed). False, with the problem noted, when it
+// cannot be had.
+bool takeHeader(const std::string& file, size_t position, const DerivedKeys* sealKeys, std::string& header,
+                size_t& end, std::vector<std::string>& problems, const std::string& where) {
+  std::array<uint8_t, 16> iv{};
+  size_t begin = position;
+  std::string head;  // enough of the start for the size field
+  if (sealKeys != nullptr) {
+    if (file.size() - position < 32) {
+      problems.push_back(where + ": truncated");
+      return false;
+    }
+    std::memcpy(iv.data(), file.data() + position, iv.size());
+    begin = position + iv.size();
+    head = file.substr(begin, 16);
+    decryptInPlace(head, sealKeys->key, iv);
+  } else {
+    if (file.size() - position < 5) {
+      problems.push_back(where + ": truncated");
+      return false;
+    }
+    head = file.substr(position, 7);
+  }
+  FieldReader sizeField(head, 4, std::min<size_t>(head.size(), 7), problems, where);
+  const uint64_t size = sizeField.varint("header size (at most 3 bytes)");
+  if (sizeField.failed()) return false;
+  if (size == 0) {
+    problems.push_back(where + ": header size 0");
+    return false;
+  }
+  const uint64_t length = sizeField.position() + size;
+  const uint64_t stored = sealKeys != nullptr ? (length + 15) / 16 * 16 : length;
+  if (stored > file.size() - begin) {
+    problems.push_back(where + ": header size runs past the file");
+    return false;
+  }
+  header = file.substr(begin, stored);
+  if (sealKeys != nullptr) {
+    decryptInPlace(header, sealKeys->key, iv);
+    if (header.find_first_not_of('\0', length) != std::string::npos) {
+      problems.push_back(where + ": the padding of the header is not zero");
+    }
+    header.resize(length);
+  }
+  end = begin + stored;
+  return true;
+}
+
 }  // namespace
+
+bool dataChecksumMatches(const CheckedEntry& entry, const std::string& unpacked, const std::string& password) {
+  KeyRing keys(password);
+  const DerivedKeys* derived = entry.crypt.present ? keys.keysFor(entry.crypt) : nullptr;
+  if (entry.crypt.present && derived == nullptr) return false;
+  if (entry.hasCrc && !crcMatches(entry, unpacked, derived)) return false;
+  if (entry.hasBlake2sp && !blake2spMatches(entry, unpacked, derived)) return false;
+  return entry.hasCrc || entry.hasBlake2sp;
+}
 
 std::vector<size_t> findSignatures(const std::string& file) {
   std::vector<size_t> found;
@@ -232,42 +432,36 @@ std::vector<size_t> findSignatures(const std::string& file) {
   return found;
 }
 
-CheckedArchive checkArchive(const std::string& file, size_t start) {
+CheckedArchive checkArchive(const std::string& file, size_t start, const std::string& password) {
   CheckedArchive archive;
   std::vector<std::string>& problems = archive.problems;
   if (file.size() < start + 8 || file.compare(start, 7, kSignature) != 0 || file[start + 7] != 0) {
     problems.push_back("no 5.0 signature at offset " + std::to_string(start));
     return archive;
   }
+  KeyRing keys(password);
+  const DerivedKeys* sealKeys = nullptr;  // set once the headers are encrypted
   size_t position = start + 8;
+  bool mainSeen = false;
   bool ended = false;
+  bool locked = false;  // encrypted headers and no password
   for (int index = 0; !ended; index++) {
     const std::string where = "header " + std::to_string(index) + " at " + std::to_string(position);
     if (position == file.size()) {
       problems.push_back("the archive ends without an end-of-archive header");
       break;
     }
-    if (file.size() - position < 5) {
-      problems.push_back(where + ": truncated");
-      break;
-    }
-    FieldReader sizeField(file, position + 4, std::min(file.size(), position + 7), problems, where);
-    const uint64_t size = sizeField.varint("header size (at most 3 bytes)");
-    if (sizeField.failed()) break;
-    if (size == 0) {
-      problems.push_back(where + ": header size 0");
-      break;
-    }
-    const size_t bodyStart = sizeField.position();
-    if (size > file.size() - bodyStart) {
-      problems.push_back(where + ": header size runs past the file");
-      break;
-    }
-    const size_t headerEnd = bodyStart + size;
-    if (crcOf(file, position + 4, headerEnd - position - 4) != littleU32(file, position)) {
+    std::string header;
+    size_t headerEnd = 0;
+    if (!takeHeader(file, position, sealKeys, header, headerEnd, problems, where)) break;
+    if (crcOf(header, 4, header.size() - 4) != littleU32(header, 0)) {
       problems.push_back(where + ": header checksum mismatch");
     }
-    FieldReader reader(file, bodyStart, headerEnd, problems, where);
+    FieldReader sizeField(header, 4, header.size(), problems, where);
+    sizeField.varint("header size");
+    const size_t bodyStart = sizeField.position();
+    const uint64_t size = header.size() - bodyStart;
+    FieldReader reader(header, bodyStart, header.size(), problems, where);
     const uint64_t type = reader.varint("type");
     const uint64_t flags = reader.varint("flags");
     if (flags & ~uint64_t{0x7F}) reader.note("unknown common flags");
@@ -277,20 +471,21 @@ CheckedArchive checkArchive(const std::string& file, size_t start) {
       if (extraSize == 0 || extraSize >= size) reader.note("impossible extra area size");
     }
     const uint64_t dataSize = (flags & 2) ? reader.varint("data size") : 0;
-    if (reader.failed() || extraSize > headerEnd - reader.position()) {
+    if (reader.failed() || extraSize > header.size() - reader.position()) {
       reader.note("fields run past the header");
       break;
     }
-    const size_t fieldsEnd = headerEnd - extraSize;
-    FieldReader fields(file, reader.position(), fieldsEnd, problems, where);
+    const size_t fieldsEnd = header.size() - extraSize;
+    FieldReader fields(header, reader.position(), fieldsEnd, problems, where);
     if (dataSize > file.size() - headerEnd) {
       fields.note("data area runs past the file");
       break;
     }
-    if (index == 0 && type != 1) fields.note("the first header is not the main header");
-    if (index > 0 && type == 1) fields.note("a second main header");
+    if (!mainSeen && type != 1 && type != 4) fields.note("the first header is not the main header");
+    if (mainSeen && type == 1) fields.note("a second main header");
     switch (type) {
       case 1:
+        mainSeen = true;
         archive.archiveFlags = fields.varint("archive flags");
         if (archive.archiveFlags & 2) fields.varint("volume number");
         if (extraSize != 0) fields.note("main header extra records are not expected");
@@ -305,12 +500,22 @@ CheckedArchive checkArchive(const std::string& file, size_t start) {
         entry.dataSize = dataSize;
         readEntryFields(fields, entry);
         fields.expectEnd("the type fields");
-        if (extraSize != 0) readExtraArea(file, fieldsEnd, headerEnd, entry, problems, where);
+        if (extraSize != 0) readExtraArea(header, fieldsEnd, header.size(), entry, problems, where, keys);
         checkName(entry, fields);
-        checkData(file, entry, fields);
+        checkData(entry, fields, takeData(file, entry, fields, keys));
         archive.entries.push_back(std::move(entry));
         break;
       }
+      case 4:
+        if (mainSeen || sealKeys != nullptr) fields.note("an encryption header after the first header");
+        if (flags & 3) fields.note("an encryption header with an extra or data area");
+        readCryptFields(fields, archive.headerCrypt, false, keys);
+        sealKeys = keys.keysFor(archive.headerCrypt);
+        if (sealKeys == nullptr) {
+          fields.note("the headers are encrypted and no password was given");
+          ended = locked = true;
+        }
+        break;
       case 5:
         if (fields.varint("end flags") != 0) fields.note("another volume follows");
         ended = true;
@@ -322,7 +527,7 @@ CheckedArchive checkArchive(const std::string& file, size_t start) {
     if (type != 2 && type != 3) fields.expectEnd("the type fields");
     position = headerEnd + dataSize;
   }
-  if (ended && position != file.size()) {
+  if (ended && !locked && position != file.size()) {
     problems.push_back(std::to_string(file.size() - position) + " bytes follow the end-of-archive header");
   }
   return archive;

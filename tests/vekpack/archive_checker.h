@@ -12,7 +12,24 @@ namespace vek {
 // from the signature to the end of the file, notes each inconsistency it
 // finds (checksums, variable-length integers, sizes of headers, areas and
 // records, data checksums) and hands back what the headers say. It shares
-// no code with the writer, only the checksum primitives.
+// no code with the writer, only the checksum and cipher primitives. Given
+// the password, it decrypts encrypted headers and data and checks the
+// password check values and the keyed checksums.
+
+// An encryption record of a file or service header, or the archive
+// encryption header (which has no IV).
+struct CheckedCrypt {
+  bool present = false;
+  uint64_t version = 0;
+  uint64_t flags = 0;
+  uint32_t kdfCount = 0;
+  std::array<uint8_t, 16> salt{};
+  std::array<uint8_t, 16> iv{};
+  std::array<uint8_t, 8> check{};
+  std::array<uint8_t, 4> checkSum{};
+  // The check value is the one the password gives.
+  bool passwordMatches = false;
+};
 
 struct CheckedEntry {
   uint64_t headerOffset = 0;
@@ -54,16 +71,26 @@ struct CheckedEntry {
   uint32_t blockFlags = 0;
   uint32_t dosTime = 0;
   std::string narrowName;  // the name field up to its first zero byte
+  CheckedCrypt crypt;
+  // The data area, decrypted when it is encrypted and the password is known
+  // (padding included).
+  std::string data;
 };
 
 struct CheckedArchive {
   std::vector<std::string> problems;  // empty for a sound archive
   uint64_t archiveFlags = 0;
+  CheckedCrypt headerCrypt;  // present when the headers are encrypted
   std::vector<CheckedEntry> entries;  // file and service headers in order
 };
 
-// Checks the archive whose signature starts at `start` in `file`.
-CheckedArchive checkArchive(const std::string& file, size_t start = 0);
+// Checks the archive whose signature starts at `start` in `file`; an
+// encrypted one with `password` (UTF-8).
+CheckedArchive checkArchive(const std::string& file, size_t start = 0, const std::string& password = "");
+
+// Whether `unpacked` has the checksum the entry states, in keyed form when
+// its data is encrypted (for entries the checker cannot unpack itself).
+bool dataChecksumMatches(const CheckedEntry& entry, const std::string& unpacked, const std::string& password);
 
 // The same for the older block format: block checksums, kinds, sizes, the
 // Unicode names, the extended times (as a reader in the current time zone

@@ -4,6 +4,7 @@
 
 #include "pack_error.h"
 #include "pack_run.h"
+#include "password_text.h"
 
 namespace vek::pack {
 
@@ -93,6 +94,65 @@ TEST(CommandLine, ReadsMethodsAndFilters) {
   }
 }
 
+std::string repeated(const std::string& text, size_t count) {
+  std::string result;
+  for (size_t i = 0; i < count; i++) result += text;
+  return result;
+}
+
+TEST(CommandLine, ReadsTheEncryptionOptions) {
+  const PackOptions plain = parse({"create", "a.vek", "d"}).options;
+  EXPECT_TRUE(plain.password.empty());
+  EXPECT_FALSE(plain.askPassword || plain.encryptHeaders);
+  EXPECT_EQ(plain.kdfCount, 15u);
+
+  const PackOptions given = parse({"create", "--password", "p\xC3\xA4ss", "--encrypt-headers", "--kdf=0", "a.vek", "d"}).options;
+  EXPECT_EQ(given.password, "p\xC3\xA4ss");
+  EXPECT_FALSE(given.askPassword);
+  EXPECT_TRUE(given.encryptHeaders);
+  EXPECT_EQ(given.kdfCount, 0u);
+
+  const PackOptions asked = parse({"create", "--password", "-", "--encrypt-headers", "--kdf", "24", "a.vek", "d"}).options;
+  EXPECT_TRUE(asked.askPassword);
+  EXPECT_TRUE(asked.password.empty());
+  EXPECT_EQ(asked.kdfCount, 24u);
+
+  const std::string longest = repeated("\xF0\x9F\x94\x91", 63) + "x";
+  EXPECT_EQ(parse({"create", "--password", longest, "a.vek", "d"}).options.password, longest);
+}
+
+TEST(CommandLine, ThePasswordIsAskedTwice) {
+  struct Case {
+    std::vector<std::string> answers;
+    const char* reason;  // null: accepted
+  };
+  const Case cases[] = {
+      {{"secret", "secret"}, nullptr},
+      {{"secret", "Secret"}, "the two passwords differ"},
+      {{"", ""}, "the password is empty"},
+      {{std::string(128, 'x'), std::string(128, 'x')}, "longer than 127"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> prompts;
+    auto ask = [&](const std::string& prompt) {
+      prompts.push_back(prompt);
+      return c.answers[prompts.size() - 1];
+    };
+    try {
+      EXPECT_EQ(askPassword(ask), c.answers[0]);
+      EXPECT_EQ(c.reason, nullptr) << "accepted";
+    } catch (const UsageError& error) {
+      ASSERT_NE(c.reason, nullptr) << error.what();
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+      // The message must not show what was typed.
+      if (!c.answers[0].empty()) {
+        EXPECT_THAT(error.what(), ::testing::Not(HasSubstr(c.answers[0])));
+      }
+    }
+    EXPECT_EQ(prompts.size(), 2u);
+  }
+}
+
 TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
   struct Case {
     std::vector<std::string> arguments;
@@ -134,6 +194,17 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--format", "4", "--hash", "blake2sp", "a.vek", "d"}, "CRC32 checksums only"},
       {{"create", "--format", "4", "--dedup", "a.vek", "d"}, "--dedup needs --format 5"},
       {{"create", "--format", "4", "--add-acl", "a=b", "a.vek", "d"}, "--add-acl needs --format 5"},
+      {{"create", "--format", "4", "--password", "pw", "a.vek", "d"}, "--password needs --format 5"},
+      {{"create", "--encrypt-headers", "a.vek", "d"}, "--encrypt-headers needs --password"},
+      {{"create", "--password", "pw", "--kdf", "25", "a.vek", "d"}, "--kdf takes 0 to 24"},
+      {{"create", "--kdf", "-1", "a.vek", "d"}, "--kdf needs a number"},
+      {{"create", "--password", "", "a.vek", "d"}, "the password is empty"},
+      {{"create", "--password=", "a.vek", "d"}, "the password is empty"},
+      {{"create", "--password", std::string(128, 'x'), "a.vek", "d"}, "longer than 127 UTF-16 units"},
+      // 63 characters outside the first plane are 126 units; one more letter
+      // would fit, two more do not.
+      {{"create", "--password", repeated("\xF0\x9F\x94\x91", 63) + "xy", "a.vek", "d"}, "longer than 127"},
+      {{"create", "--password", "\xC3(", "a.vek", "d"}, "not UTF-8"},
   };
   for (const Case& c : cases) {
     try {

@@ -2,6 +2,7 @@
 
 #include "base/thread_pool.h"
 #include "content_hash.h"
+#include "entry_data_writer.h"
 #include "header_frame.h"
 #include "input_file.h"
 #include "pack_error.h"
@@ -22,9 +23,11 @@ void checkLinkTarget(const PackItem& item) {
 }  // namespace
 
 ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
-                             PackProgress& progress)
+                             PackProgress& progress, const ArchiveCipher* cipher)
     : out_(out),
       options_(options),
+      cipher_(cipher),
+      headerCipher_(options.encryptHeaders ? cipher : nullptr),
       packingTime_(packingTime),
       progress_(progress),
       hashThreads_(defaultThreadCount()),
@@ -37,9 +40,10 @@ void ArchiveWriter::setInputSizes(uint64_t totalBytes, uint64_t largestBytes) {
 
 void ArchiveWriter::begin() {
   out_.append(kArchiveSignature, kSignatureSize);
+  if (headerCipher_ != nullptr) append(headerCipher_->encryptionHeader());
   // Stored entries carry no decoder state from one to the next, so only a
   // compressed archive is marked solid.
-  append(buildMainHeader(options_.solid && options_.method != 0));
+  placeHeader(buildMainHeader(options_.solid && options_.method != 0));
 }
 
 void ArchiveWriter::addComment(const std::string& text) {
@@ -57,14 +61,14 @@ void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirec
   switch (item.node.kind) {
     case NodeKind::Folder:
       header.directory = true;
-      append(buildEntryHeader(header));
+      placeHeader(buildEntryHeader(header));
       break;
     case NodeKind::Link:
       checkLinkTarget(item);
       header.redirection = item.node.linkType;
       header.redirectionTarget = item.node.linkTarget;
       header.redirectionToFolder = item.node.linkToFolder;
-      append(buildEntryHeader(header));
+      placeHeader(buildEntryHeader(header));
       break;
     default:
       if (redirection.type != RedirNone) {
@@ -72,7 +76,7 @@ void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirec
         header.redirection = redirection.type;
         header.redirectionTarget = redirection.target;
         header.unpackedSize = item.node.size;
-        append(buildEntryHeader(header));
+        placeHeader(buildEntryHeader(header));
       } else if (options_.method != 0 && item.node.size != 0) {
         writeCompressedFile(header, item.source, item.node.size);
       } else {
@@ -96,7 +100,7 @@ void ArchiveWriter::addSecurityDescriptor(const AclRequest& acl) {
   writeWithBytes(header, readWholeFile(acl.source, kMaxServiceDataInMemory, "the security descriptor"));
 }
 
-void ArchiveWriter::end() { append(buildEndHeader()); }
+void ArchiveWriter::end() { placeHeader(buildEndHeader()); }
 
 EntryHeader ArchiveWriter::serviceHeader(const char* name) const {
   EntryHeader header;
@@ -140,15 +144,52 @@ void ArchiveWriter::setOwner(const NodeInfo& node, OwnerInfo& owner) {
   if (!owner.groupName.empty()) owner.flags |= OwnerGroupName;
 }
 
+ArchiveWriter::PlacedHeader ArchiveWriter::placeHeader(const std::vector<uint8_t>& plain) {
+  PlacedHeader placed;
+  placed.offset = out_.size();
+  if (headerCipher_ == nullptr) {
+    append(plain);
+  } else {
+    placed.iv = headerCipher_->freshIv();
+    append(headerCipher_->sealHeader(plain, placed.iv));
+  }
+  return placed;
+}
+
+void ArchiveWriter::replaceHeader(const PlacedHeader& placed, const std::vector<uint8_t>& plain) {
+  const std::vector<uint8_t> bytes = headerCipher_ == nullptr ? plain : headerCipher_->sealHeader(plain, placed.iv);
+  out_.writeAt(placed.offset, bytes.data(), bytes.size());
+}
+
+const ArchiveCipher* ArchiveWriter::encryptData(EntryHeader& header, CipherBlock& iv) const {
+  if (cipher_ == nullptr) return nullptr;
+  // The self-extractor reads its script from the comment before it can ask
+  // for a password, so the comment stays plain unless the headers are
+  // encrypted anyway.
+  if (header.type == HeaderTypeService && header.name == "CMT" && headerCipher_ == nullptr) return nullptr;
+  iv = cipher_->freshIv();
+  header.cryptRecord = cipher_->entryRecord(iv).data();
+  return cipher_;
+}
+
+Checksum ArchiveWriter::finishedChecksum(const ArchiveCipher* cipher) const {
+  HashValue value = hash_.result();
+  // A plain checksum of encrypted data would tell whether a guess at the
+  // contents is right.
+  if (cipher != nullptr) cipher->protectChecksum(value);
+  return checksumOf(value);
+}
+
 void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source, uint64_t size) {
+  CipherBlock iv{};
+  const ArchiveCipher* cipher = encryptData(header, iv);
   header.checksum.kind = options_.checksum;
   header.dataArea = true;
-  header.dataSize = size;
+  header.dataSize = cipher != nullptr ? paddedSize(size) : size;
   header.unpackedSize = size;
-  const uint64_t headerOffset = out_.size();
-  const std::vector<uint8_t> draft = buildEntryHeader(header);
-  append(draft);
+  const PlacedHeader placed = placeHeader(buildEntryHeader(header));
 
+  EntryDataWriter data(out_, cipher, iv);
   InputFile input(source);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   uint64_t left = size;
@@ -157,7 +198,7 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
     const size_t got = input.read(buffer_.data(), want);
     if (got == 0) break;
     hash_.update(buffer_.data(), got);
-    out_.append(buffer_.data(), got);
+    data.write(buffer_.data(), got);
     left -= got;
     progress_.addBytes(got);
   }
@@ -165,21 +206,25 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
   // cannot be stored as it is now.
   char probe;
   if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
+  data.finish();
 
-  header.checksum = checksumOf(hash_.result());
-  const std::vector<uint8_t> complete = buildEntryHeader(header);
-  out_.writeAt(headerOffset, complete.data(), complete.size());
+  header.checksum = finishedChecksum(cipher);
+  replaceHeader(placed, buildEntryHeader(header));
 }
 
 void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes) {
+  CipherBlock iv{};
+  const ArchiveCipher* cipher = encryptData(header, iv);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   hash_.update(bytes.data(), bytes.size());
-  header.checksum = checksumOf(hash_.result());
+  header.checksum = finishedChecksum(cipher);
   header.dataArea = true;
-  header.dataSize = bytes.size();
+  header.dataSize = cipher != nullptr ? paddedSize(bytes.size()) : bytes.size();
   header.unpackedSize = bytes.size();
-  append(buildEntryHeader(header));
-  out_.append(bytes.data(), bytes.size());
+  placeHeader(buildEntryHeader(header));
+  EntryDataWriter data(out_, cipher, iv);
+  data.write(bytes.data(), bytes.size());
+  data.finish();
 }
 
 }  // namespace vek::pack

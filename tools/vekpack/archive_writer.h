@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive_cipher.h"
 #include "compress/stream_compressor.h"
 #include "crypt/data_hash.h"
 #include "entry_header.h"
@@ -22,7 +23,10 @@ namespace vek::pack {
 // descriptors, and end, in that order.
 class ArchiveWriter {
  public:
-  ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress);
+  // With a cipher the data of files, streams and descriptors is encrypted,
+  // and with options.encryptHeaders every header and the comment too.
+  ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
+                const ArchiveCipher* cipher = nullptr);
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
@@ -30,6 +34,7 @@ class ArchiveWriter {
   // the largest single file or comment. Called before begin().
   void setInputSizes(uint64_t totalBytes, uint64_t largestBytes);
   // The signature and the main header.
+  // With encrypted headers, the encryption header comes between them.
   void begin();
   // The comment as a service header; readers look for it before the first file.
   void addComment(const std::string& text);
@@ -43,6 +48,20 @@ class ArchiveWriter {
   EntryHeader serviceHeader(const char* name) const;
   EntryHeader itemHeader(const PackItem& item) const;
   void setOwner(const NodeInfo& node, OwnerInfo& owner);
+
+  // Where a header went and the IV it was sealed with, to rewrite it in
+  // place with the same length.
+  struct PlacedHeader {
+    uint64_t offset = 0;
+    CipherBlock iv{};
+  };
+  PlacedHeader placeHeader(const std::vector<uint8_t>& plain);
+  void replaceHeader(const PlacedHeader& placed, const std::vector<uint8_t>& plain);
+  // The cipher for the header's data, or null when it stays plain. A cipher
+  // also gives the header its encryption record and the IV in `iv`.
+  const ArchiveCipher* encryptData(EntryHeader& header, CipherBlock& iv) const;
+  // The checksum of the data hashed so far, as a MAC when it was encrypted.
+  Checksum finishedChecksum(const ArchiveCipher* cipher) const;
   // Writes the header, then the data while hashing it, then the header again
   // with the checksum.
   void writeWithFile(EntryHeader& header, const std::string& source, uint64_t size);
@@ -56,6 +75,9 @@ class ArchiveWriter {
 
   OutputFile& out_;
   const PackOptions& options_;
+  const ArchiveCipher* cipher_;
+  // Set when every header after the encryption header is encrypted.
+  const ArchiveCipher* headerCipher_;
   uint64_t packingTime_;
   PackProgress& progress_;
   // One hash for the whole run, so that its thread pool is made only once.

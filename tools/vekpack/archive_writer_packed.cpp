@@ -1,9 +1,11 @@
 // The compressed entries of ArchiveWriter.
 #include <algorithm>
+#include <optional>
 
 #include "archive_writer.h"
 #include "content_hash.h"
 #include "dictionary_choice.h"
+#include "entry_data_writer.h"
 #include "field_buffer.h"
 #include "filter_choice.h"
 #include "format/compression_info.h"
@@ -39,6 +41,8 @@ StreamCompressor& ArchiveWriter::compressor() {
 
 void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size) {
   EntryHeader stored = header;
+  CipherBlock iv{};
+  const ArchiveCipher* cipher = encryptData(header, iv);
   const bool continuing = options_.solid && solidStarted_;
   const uint64_t dictionary =
       options_.solid ? options_.dictionarySize : dictionaryFor(size, options_.dictionarySize);
@@ -52,24 +56,21 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   // states its size in the shortest form. Beyond kPackedInMemory it goes
   // out behind a header whose size field has room for any outcome.
   std::vector<uint8_t> held;
-  bool streaming = false;
-  uint64_t headerOffset = 0;
-  uint64_t dataOffset = 0;
+  std::optional<EntryDataWriter> streaming;
+  PlacedHeader placed;
   StreamCompressor& packer = compressor();
   auto movePacked = [&] {
     std::vector<uint8_t>& packed = packer.output();
     if (!streaming && held.size() + packed.size() > kPackedInMemory) {
-      header.dataSize = packedSizeBound(size);
+      header.dataSize = paddedSize(packedSizeBound(size));
       header.dataSizeWidth = varintLength(header.dataSize);
-      headerOffset = out_.size();
-      append(buildEntryHeader(header));
-      dataOffset = out_.size();
-      append(held);
+      placed = placeHeader(buildEntryHeader(header));
+      streaming.emplace(out_, cipher, iv);
+      streaming->write(held.data(), held.size());
       std::vector<uint8_t>().swap(held);
-      streaming = true;
     }
     if (streaming) {
-      append(packed);
+      streaming->write(packed.data(), packed.size());
     } else {
       held.insert(held.end(), packed.begin(), packed.end());
     }
@@ -97,25 +98,27 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   packer.finishEntry();
   movePacked();
 
-  const uint64_t packedSize = streaming ? out_.size() - dataOffset : held.size();
+  const uint64_t packedSize = streaming ? streaming->taken() : held.size();
   if (!options_.solid && packedSize >= size) {
     // Nothing gained: the file goes in as it is. A solid stream cannot drop
     // it, since later files may refer to its bytes.
-    if (streaming) out_.truncate(headerOffset);
+    if (streaming) out_.truncate(placed.offset);
     header = stored;
     writeWithFile(header, source, size);
     return;
   }
-  header.checksum = checksumOf(hash_.result());
+  header.checksum = finishedChecksum(cipher);
   if (streaming) {
-    if (packedSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
-    header.dataSize = packedSize;
-    const std::vector<uint8_t> complete = buildEntryHeader(header);
-    out_.writeAt(headerOffset, complete.data(), complete.size());
+    const uint64_t areaSize = streaming->finish();
+    if (areaSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
+    header.dataSize = areaSize;
+    replaceHeader(placed, buildEntryHeader(header));
   } else {
-    header.dataSize = packedSize;
-    append(buildEntryHeader(header));
-    append(held);
+    header.dataSize = cipher != nullptr ? paddedSize(packedSize) : packedSize;
+    placeHeader(buildEntryHeader(header));
+    EntryDataWriter data(out_, cipher, iv);
+    data.write(held.data(), held.size());
+    data.finish();
   }
   if (options_.solid) solidStarted_ = true;
 }
@@ -131,16 +134,20 @@ void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string&
     writeWithBytes(header, bytes);
     return;
   }
+  CipherBlock iv{};
+  const ArchiveCipher* cipher = encryptData(header, iv);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   hash_.update(bytes.data(), bytes.size());
-  header.checksum = checksumOf(hash_.result());
+  header.checksum = finishedChecksum(cipher);
   header.compression = packCompressionInfo(
       {.method = options_.method, .dictionary = dictionaryFor(bytes.size(), options_.dictionarySize)});
   header.dataArea = true;
-  header.dataSize = packed.size();
+  header.dataSize = cipher != nullptr ? paddedSize(packed.size()) : packed.size();
   header.unpackedSize = bytes.size();
-  append(buildEntryHeader(header));
-  append(packed);
+  placeHeader(buildEntryHeader(header));
+  EntryDataWriter data(out_, cipher, iv);
+  data.write(packed.data(), packed.size());
+  data.finish();
 }
 
 }  // namespace vek::pack

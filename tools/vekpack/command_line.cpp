@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "pack_error.h"
+#include "password_text.h"
 
 namespace vek::pack {
 
@@ -32,6 +33,10 @@ const char kUsageText[] =
     "      --add-acl ENTRY=SRC attach SRC as the security descriptor of ENTRY\n"
     "      --file-version ENTRY=N  give ENTRY the file version number N\n"
     "      --unix-times        store times as 32-bit Unix seconds (needs m in --times)\n"
+    "      --password PW       encrypt the data of files, streams and descriptors with AES-256;\n"
+    "                          '-' asks twice on the terminal (at most 127 UTF-16 units)\n"
+    "      --encrypt-headers   with --password: encrypt every header and the comment too\n"
+    "      --kdf N             key derivation runs 2^N rounds, 0 to 24 (default 15)\n"
     "  -q, --quiet             no progress line\n";
 
 namespace {
@@ -128,7 +133,8 @@ void checkFormat4(PackOptions& options, bool methodGiven) {
                     {options.unixTimes, "--unix-times"},
                     {!options.streams.empty(), "--add-stream"},
                     {!options.acls.empty(), "--add-acl"},
-                    {!options.versions.empty(), "--file-version"}};
+                    {!options.versions.empty(), "--file-version"},
+                    {!options.password.empty() || options.askPassword, "--password"}};
   for (const auto& check : kNewerOnly) {
     if (check.used) fail(std::string(check.option) + " needs --format 5");
   }
@@ -159,6 +165,23 @@ VersionRequest parseVersion(const std::string& text) {
   return {text.substr(0, equals), number};
 }
 
+uint32_t parseKdfCount(const std::string& text) {
+  const uint64_t count = parseUnsigned(text, "--kdf");
+  if (count > kMaxKdfCount) fail("--kdf takes 0 to " + std::to_string(kMaxKdfCount) + ", not " + text);
+  return static_cast<uint32_t>(count);
+}
+
+void parsePassword(const std::string& text, PackOptions& options) {
+  if (text == "-") {
+    options.askPassword = true;
+    options.password.clear();
+    return;
+  }
+  checkPassword(text);
+  options.askPassword = false;
+  options.password = text;
+}
+
 AclRequest parseAcl(const std::string& text) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
@@ -173,6 +196,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "dedup") options.dedup = true;
   else if (name == "owner") options.owner = true;
   else if (name == "unix-times") options.unixTimes = true;
+  else if (name == "encrypt-headers") options.encryptHeaders = true;
   else return false;
   return true;
 }
@@ -192,13 +216,16 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
   else if (name == "add-stream") options.streams.push_back(parseStream(value));
   else if (name == "add-acl") options.acls.push_back(parseAcl(value));
   else if (name == "file-version") options.versions.push_back(parseVersion(value));
+  else if (name == "password") parsePassword(value, options);
+  else if (name == "kdf") options.kdfCount = parseKdfCount(value);
   else return false;
   return true;
 }
 
 bool takesValue(const std::string& name) {
   static const char* const kValued[] = {"method", "dict", "filter", "hash", "times", "host", "comment",
-                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version", "format"};
+                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version",
+                                        "format", "password", "kdf"};
   for (const char* valued : kValued) {
     if (name == valued) return true;
   }
@@ -259,6 +286,9 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   // Readers pass over a time record that holds one Unix time alone; the
   // modification time goes into the header and keeps the record larger.
   if (options.unixTimes && !options.storeModified) fail("--unix-times needs m in --times");
+  if (options.encryptHeaders && options.password.empty() && !options.askPassword) {
+    fail("--encrypt-headers needs --password");
+  }
   if (options.format == 4) checkFormat4(options, methodGiven);
   return options;
 }

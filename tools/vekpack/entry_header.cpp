@@ -31,6 +31,13 @@ uint32_t unixSeconds(uint64_t ticks) {
   return seconds;
 }
 
+void appendCryptRecord(FieldBuffer& extra, const std::vector<uint8_t>& data) {
+  if (data.empty()) return;
+  FieldBuffer record;
+  record.bytes(data.data(), data.size());
+  appendExtraRecord(extra, ExtraCrypt, record);
+}
+
 void appendHashRecord(FieldBuffer& extra, const Checksum& checksum) {
   if (checksum.kind != ChecksumKind::Blake2sp) return;
   FieldBuffer record;
@@ -126,6 +133,7 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
   fields.text(entry.name);
 
   FieldBuffer extra;
+  appendCryptRecord(extra, entry.cryptRecord);
   appendHashRecord(extra, entry.checksum);
   appendTimeRecord(extra, entry.times, unixTimes);
   appendVersionRecord(extra, entry.version);

@@ -54,6 +54,9 @@ struct EntryHeader {
   std::string redirectionTarget;  // UTF-8
   OwnerInfo owner;                // written when owner.flags is not 0
   std::string serviceData;        // the service data record, when not empty
+  // The encryption record's data when the data area is encrypted; its
+  // length is fixed, so it keeps the header's length too.
+  std::vector<uint8_t> cryptRecord;
 };
 
 // The header bytes. The length depends neither on the checksum value nor,

@@ -62,6 +62,12 @@ struct PackOptions {
   std::vector<StreamRequest> streams;
   std::vector<AclRequest> acls;
   std::vector<VersionRequest> versions;
+  // Encryption: a password given on the command line (UTF-8), or one to ask
+  // for on the terminal.
+  std::string password;
+  bool askPassword = false;
+  bool encryptHeaders = false;
+  uint32_t kdfCount = 15;  // base-2 logarithm of the key derivation's iterations
 };
 
 }  // namespace vek::pack

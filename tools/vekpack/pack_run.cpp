@@ -1,19 +1,23 @@
 #include "pack_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <set>
 
+#include "archive_cipher.h"
 #include "archive_writer.h"
 #include "base/utf8.h"
 #include "block_writer4.h"
+#include "crypt/wipe_memory.h"
 #include "command_line.h"
 #include "input_file.h"
 #include "link_plan.h"
 #include "pack_error.h"
 #include "packing_time.h"
+#include "password_text.h"
 #include "pending_archive.h"
 #include "sfx_layout.h"
 #include "terminal.h"
@@ -96,10 +100,24 @@ void writeSfxPrefix(OutputFile& out, const PackOptions& options) {
   checkArchiveReachable(out.size());
 }
 
+// The archive's key, derived before the inputs are read, so that a
+// mistyped password ends the run before any work is done.
+std::unique_ptr<ArchiveCipher> archiveCipher(const PackOptions& options) {
+  if (options.askPassword) {
+    std::string password = askPassword(readHiddenLine);
+    auto cipher = std::make_unique<ArchiveCipher>(password, options.kdfCount);
+    wipeMemory(password.data(), password.size());
+    return cipher;
+  }
+  if (options.password.empty()) return nullptr;
+  return std::make_unique<ArchiveCipher>(options.password, options.kdfCount);
+}
+
 }  // namespace
 
 void createArchive(const PackOptions& options) {
   if (options.owner && !ownerIdsAvailable()) throw PackError("--owner is not available on this system");
+  const std::unique_ptr<ArchiveCipher> cipher = archiveCipher(options);
   const uint64_t time = packingTime();
   const std::optional<NodeInfo> oldArchive = existingOutput(options.archive);
   const std::string comment = options.commentFile.empty() ? "" : readComment(options.commentFile);
@@ -121,7 +139,7 @@ void createArchive(const PackOptions& options) {
     pending.commit(!options.sfxModule.empty());
     return;
   }
-  ArchiveWriter writer(out, options, time, progress);
+  ArchiveWriter writer(out, options, time, progress, cipher.get());
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));
   writer.begin();

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "pack_error.h"
 #include "terminal.h"
 #include "wide_path.h"
 
@@ -25,6 +26,31 @@ void writeErrorStream(const std::string& text) {
     return;
   }
   WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+}
+
+std::string readHiddenLine(const std::string& prompt) {
+  // The console itself, even when the standard streams are redirected.
+  static const char16_t kConsoleInput[] = u"CONIN$";
+  HANDLE input = CreateFileW(reinterpret_cast<const wchar_t*>(kConsoleInput), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD saved = 0;
+  if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &saved)) {
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    throw PackError("no console to ask for the password");
+  }
+  writeErrorStream(prompt);
+  SetConsoleMode(input, (saved & ~DWORD{ENABLE_ECHO_INPUT}) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
+  std::u16string line;
+  for (;;) {
+    char16_t c;
+    DWORD got = 0;
+    if (!ReadConsoleW(input, &c, 1, &got, nullptr) || got == 0 || c == u'\n') break;
+    if (c != u'\r') line += c;
+  }
+  SetConsoleMode(input, saved);
+  CloseHandle(input);
+  writeErrorStream("\n");
+  return utf8Path(line.data(), line.size());
 }
 
 }  // namespace vek::pack
