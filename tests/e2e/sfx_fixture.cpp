@@ -121,7 +121,11 @@ ProgramResult SfxTest::extract(const std::string& sfx, const std::string& destin
 CheckedArchive SfxTest::archiveOf(const std::string& sfx) {
   const std::string bytes = readFile(scratch.path(sfx));
   const std::vector<size_t> starts = findSignatures(bytes);
-  if (starts.empty()) return {{"no archive signature"}, 0, {}};
+  if (starts.empty()) {
+    CheckedArchive none;
+    none.problems.push_back("no archive signature");
+    return none;
+  }
   // The byte after the common six tells the older block format (0) apart.
   const size_t start = starts.front();
   if (start + 6 < bytes.size() && bytes[start + 6] == 0) return checkBlockArchive(bytes, start);
