@@ -1,8 +1,8 @@
 #include "crypt/aes128_sha1_key.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstring>
 
+#include "base/grow_array.h"
 #include "base/little_endian_text.h"
 #include "base/wide_text.h"
 #include "crypt/sha1.h"
@@ -22,9 +22,12 @@ void deriveKeyAes128Sha1(const char16_t* password, const uint8_t* salt, uint8_t 
                          uint8_t iv[16]) {
   const size_t passwordLength = wideLength(password);
   const size_t passwordBytes = 2 * passwordLength;
-  std::vector<uint8_t> input(passwordBytes + (salt != nullptr ? kSaltSize : 0));
+  // The same memory in every round: blocks of it hashed in place are
+  // rewritten, and later rounds hash what is left there.
+  GrowArray<uint8_t> input;
+  input.resize(passwordBytes + (salt != nullptr ? kSaltSize : 0));
   wideToLittleEndian(password, input.data(), passwordLength);
-  if (salt != nullptr) std::copy(salt, salt + kSaltSize, input.begin() + passwordBytes);
+  if (salt != nullptr) std::memcpy(input.data() + passwordBytes, salt, kSaltSize);
 
   Sha1Hasher hasher;
   for (uint32_t i = 0; i < kRounds; i++) {

@@ -1,7 +1,8 @@
 #include "crypt/pbkdf2_sha256.h"
 
-#include <vector>
+#include <cstring>
 
+#include "base/grow_array.h"
 #include "crypt/big_endian.h"
 #include "crypt/hmac_sha256.h"
 #include "crypt/wipe_memory.h"
@@ -21,9 +22,13 @@ class Pbkdf2Block {
   Pbkdf2Block(const uint8_t* password, size_t passwordLength, const uint8_t* salt,
               size_t saltLength, const Sha256Path& path)
       : hmac_(password, passwordLength, path) {
-    std::vector<uint8_t> first(salt, salt + saltLength);
+    // The salt followed by the block number 1. A GrowArray rather than a
+    // standard container: the module carries no exception machinery.
+    GrowArray<uint8_t> first;
+    first.resize(saltLength + 4);
+    if (saltLength > 0) std::memcpy(first.data(), salt, saltLength);
     const uint8_t blockNumber[4] = {0, 0, 0, 1};
-    first.insert(first.end(), blockNumber, blockNumber + 4);
+    std::memcpy(first.data() + saltLength, blockNumber, sizeof blockNumber);
     uint8_t tag[kBlockSize];
     hmac_.compute(first.data(), first.size(), tag);
     for (int i = 0; i < 8; i++) last_[i] = sum_[i] = readBigEndian32(tag + 4 * i);
