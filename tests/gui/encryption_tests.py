@@ -2,7 +2,7 @@
 passwords and a cancelled prompt."""
 
 from gui_test import check
-from sfx_tests import IDCANCEL, IDOK, TITLE, SelfExtractor, EXIT_USER_BREAK
+from sfx_tests import ERROR_BOX, IDCANCEL, IDOK, TITLE, SelfExtractor, EXIT_USER_BREAK
 
 PASSWORD_DIALOG = "输入密码"
 PASSWORD = "秘密 pass 7"
@@ -63,7 +63,12 @@ def test_wrong_password_writes_nothing(gui):
     for headers in (False, True):
         sfx = encrypted(headers=headers)
         program = sfx.start(gui, "-s2", "-pnot the password")
-        gui.wait(TITLE, 40000)
+        gui.wait(ERROR_BOX, 40000)  # the closing box of a run with messages
+        if not headers:
+            gui.screenshot("sfx-wrong-password-box", ERROR_BOX)
+        gui.click(ERROR_BOX, IDOK)
+        gui.gone(ERROR_BOX)
+        gui.wait(TITLE)
         dialog = gui.list(TITLE)
         check(WRONG_PASSWORD in dialog[104].text, f"message list {dialog[104].text!r}")
         if not headers:
