@@ -4,13 +4,13 @@
 // holding them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "../archive/raw_archive.h"
 #include "allocated_size.h"
 #include "crypt/crc32.h"
 #include "extraction_fixture.h"
+#include "io/disk_file.h"
 
 namespace vek {
 
@@ -23,13 +23,15 @@ constexpr uint32_t kTextChecksum = 123;
 // A file that keeps this much of a hole unallocated is sparse.
 constexpr uint64_t kProbeHole = 64u << 20;
 
-// Writes `head`, leaves a hole of `hole` bytes and writes `tail` after it.
+// Writes `head`, leaves a hole of `hole` bytes and writes `tail` after it:
+// the seek past the end is what leaves the hole.
 void writeAroundHole(const fs::path& file, const std::string& head, uint64_t hole, const std::string& tail) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(head.data(), static_cast<std::streamsize>(head.size()));
-  out.seekp(static_cast<std::streamoff>(head.size() + hole));
-  out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-  ASSERT_TRUE(out.good()) << file;
+  DiskFile out;
+  ASSERT_TRUE(out.create(widePath(file).c_str(), kCreateWriteOnly)) << file;
+  ASSERT_TRUE(out.write(head.data(), head.size()));
+  out.seek(static_cast<int64_t>(head.size() + hole), SeekBegin);
+  ASSERT_TRUE(out.write(tail.data(), tail.size()));
+  ASSERT_TRUE(out.close());
 }
 
 uint32_t crcOfZeros(uint64_t count) {
