@@ -94,8 +94,9 @@ bool dataChecksumMatches(const CheckedEntry& entry, const std::string& unpacked,
 
 // The same for the older block format: block checksums, kinds, sizes, the
 // Unicode names, the extended times (as a reader in the current time zone
-// sees them) and the stored data.
-CheckedArchive checkBlockArchive(const std::string& file, size_t start = 0);
+// sees them) and the stored data; given the password, encrypted headers and
+// data too.
+CheckedArchive checkBlockArchive(const std::string& file, size_t start = 0, const std::string& password = "");
 
 // Every offset where the signature's first six bytes appear.
 std::vector<size_t> findSignatures(const std::string& file);

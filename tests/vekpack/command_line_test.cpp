@@ -119,6 +119,11 @@ TEST(CommandLine, ReadsTheEncryptionOptions) {
 
   const std::string longest = repeated("\xF0\x9F\x94\x91", 63) + "x";
   EXPECT_EQ(parse({"create", "--password", longest, "a.vek", "d"}).options.password, longest);
+
+  const PackOptions older = parse({"create", "--format", "4", "--password", "pw", "--encrypt-headers", "a.vek", "d"}).options;
+  EXPECT_EQ(older.password, "pw");
+  EXPECT_TRUE(older.encryptHeaders);
+  EXPECT_TRUE(parse({"create", "--format=4", "--password", "-", "a.vek", "d"}).options.askPassword);
 }
 
 TEST(CommandLine, ThePasswordIsAskedTwice) {
@@ -194,7 +199,8 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--format", "4", "--hash", "blake2sp", "a.vek", "d"}, "CRC32 checksums only"},
       {{"create", "--format", "4", "--dedup", "a.vek", "d"}, "--dedup needs --format 5"},
       {{"create", "--format", "4", "--add-acl", "a=b", "a.vek", "d"}, "--add-acl needs --format 5"},
-      {{"create", "--format", "4", "--password", "pw", "a.vek", "d"}, "--password needs --format 5"},
+      {{"create", "--format", "4", "--password", "pw", "--kdf", "15", "a.vek", "d"}, "--kdf needs --format 5"},
+      {{"create", "--kdf=3", "--format", "4", "a.vek", "d"}, "--kdf needs --format 5"},
       {{"create", "--encrypt-headers", "a.vek", "d"}, "--encrypt-headers needs --password"},
       {{"create", "--password", "pw", "--kdf", "25", "a.vek", "d"}, "--kdf takes 0 to 24"},
       {{"create", "--kdf", "-1", "a.vek", "d"}, "--kdf needs a number"},

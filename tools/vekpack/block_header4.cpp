@@ -33,11 +33,14 @@ std::vector<uint8_t> frameBlock(BlockType type, uint16_t flags, const std::vecto
 
 }  // namespace
 
-std::vector<uint8_t> buildMainBlock(bool solid) {
+std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders) {
   std::vector<uint8_t> fields;
   put(fields, 0, 2);  // the two authenticity positions, unused
   put(fields, 0, 4);
-  return frameBlock(BlockMain, solid ? uint16_t{MainBlockSolid} : uint16_t{0}, fields);
+  uint16_t flags = 0;
+  if (solid) flags |= MainBlockSolid;
+  if (encryptedHeaders) flags |= MainBlockEncrypted;
+  return frameBlock(BlockMain, flags, fields);
 }
 
 std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry) {
@@ -45,6 +48,7 @@ std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry) {
   const bool large = entry.packedSize >= kHighSizes || entry.unpackedSize >= kHighSizes;
   if (large) flags |= EntryLargeSizes;
   if (!entry.extendedTimes.empty()) flags |= EntryExtendedTimes;
+  if (entry.encrypted) flags |= EntryEncrypted | EntrySalt;
 
   std::vector<uint8_t> fields;
   put(fields, entry.packedSize & 0xFFFFFFFF, 4);
@@ -62,6 +66,7 @@ std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry) {
     put(fields, entry.unpackedSize >> 32, 4);
   }
   fields.insert(fields.end(), entry.name.begin(), entry.name.end());
+  if (entry.encrypted) fields.insert(fields.end(), entry.salt.begin(), entry.salt.end());
   fields.insert(fields.end(), entry.extendedTimes.begin(), entry.extendedTimes.end());
   return frameBlock(entry.type, flags, fields);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,14 +13,17 @@ namespace vek::pack {
 
 inline constexpr uint8_t kBlockSignature[7] = {'V', 'e', 'k', '!', 0x1A, 0x07, 0x00};
 
-// Decoder version that stored entries ask for.
+using BlockSalt = std::array<uint8_t, kBlockSaltSize>;
+
+// Decoder version that stored entries ask for; it also names the
+// encryption of encrypted entries (AES-128 keyed from password and salt).
 inline constexpr uint8_t kBlockUnpackVersion = 29;
 
 // The fields of a file or service block.
 struct BlockEntry {
   BlockType type = BlockFile;
-  // Solid, directory and Unicode-name flags; the size and time flags follow
-  // from the fields.
+  // Solid, directory and Unicode-name flags; the size, encryption and time
+  // flags follow from the fields.
   uint16_t flags = 0;
   uint64_t packedSize = 0;
   uint64_t unpackedSize = 0;
@@ -29,10 +33,14 @@ struct BlockEntry {
   char method = '0';
   uint32_t attributes = 0;
   std::vector<uint8_t> name;
+  // Encrypted data: the encrypted flag and the salt its key comes from.
+  bool encrypted = false;
+  BlockSalt salt{};
   std::vector<uint8_t> extendedTimes;  // written when not empty
 };
 
-std::vector<uint8_t> buildMainBlock(bool solid);
+// `encryptedHeaders`: every later block is stored behind a salt, encrypted.
+std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders);
 // The header of the entry; its length depends on the fields but not on the
 // CRC32, so a header written before its data can be rewritten in place.
 // Throws PackError when it outgrows the 16-bit size field.

@@ -6,6 +6,7 @@
 #include "block_name4.h"
 #include "crypt/crc32.h"
 #include "dos_time.h"
+#include "entry_data_writer.h"
 #include "input_file.h"
 #include "pack_error.h"
 #include "stored_text.h"
@@ -35,12 +36,18 @@ std::string utf16LittleEndian(const std::string& utf8) {
 }  // namespace
 
 BlockArchiveWriter::BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
-                                       PackProgress& progress)
-    : out_(out), options_(options), packingTime_(packingTime), progress_(progress), buffer_(kCopyBlock) {}
+                                       PackProgress& progress, const BlockCipher* cipher)
+    : out_(out),
+      options_(options),
+      packingTime_(packingTime),
+      progress_(progress),
+      cipher_(cipher),
+      headerCipher_(options.encryptHeaders ? cipher : nullptr),
+      buffer_(kCopyBlock) {}
 
 void BlockArchiveWriter::begin() {
   out_.append(kBlockSignature, sizeof(kBlockSignature));
-  append(buildMainBlock(options_.solid));
+  append(buildMainBlock(options_.solid, headerCipher_ != nullptr));
 }
 
 void BlockArchiveWriter::addComment(const std::string& utf8) {
@@ -60,7 +67,7 @@ void BlockArchiveWriter::addItem(const PackItem& item) {
     case NodeKind::Folder:
       entry.flags |= EntryDirectory;
       if (options_.host != HostUnix) entry.attributes |= kFolderAttribute;
-      append(buildEntryBlock(entry));
+      placeBlock(buildEntryBlock(entry));
       break;
     case NodeKind::Link: {
       // A Unix link's data is its target.
@@ -77,7 +84,7 @@ void BlockArchiveWriter::addItem(const PackItem& item) {
   progress_.entryDone();
 }
 
-void BlockArchiveWriter::end() { append(buildEndBlock()); }
+void BlockArchiveWriter::end() { placeBlock(buildEndBlock()); }
 
 BlockEntry BlockArchiveWriter::itemEntry(const PackItem& item) const {
   BlockEntry entry;
@@ -100,12 +107,35 @@ void BlockArchiveWriter::continueSolid(BlockEntry& entry) {
   dataWritten_ = true;
 }
 
+const uint8_t* BlockArchiveWriter::encryptData(BlockEntry& entry) const {
+  if (cipher_ == nullptr) return nullptr;
+  // The self-extractor reads its script from the comment before it can ask
+  // for a password, so the comment stays plain unless the headers are
+  // encrypted anyway.
+  if (entry.type == BlockService && headerCipher_ == nullptr) return nullptr;
+  entry.encrypted = true;
+  entry.salt = cipher_->salt();
+  return cipher_->key();
+}
+
+void BlockArchiveWriter::placeBlock(const std::vector<uint8_t>& plain) {
+  append(headerCipher_ == nullptr ? plain : headerCipher_->sealBlock(plain));
+}
+
+void BlockArchiveWriter::replaceBlock(uint64_t offset, const std::vector<uint8_t>& plain) {
+  const std::vector<uint8_t> bytes = headerCipher_ == nullptr ? plain : headerCipher_->sealBlock(plain);
+  out_.writeAt(offset, bytes.data(), bytes.size());
+}
+
 void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size) {
   continueSolid(entry);
-  entry.packedSize = entry.unpackedSize = size;
+  const uint8_t* key = encryptData(entry);
+  entry.unpackedSize = size;
+  entry.packedSize = key != nullptr ? paddedSize(size) : size;
   const uint64_t headerOffset = out_.size();
-  append(buildEntryBlock(entry));
+  placeBlock(buildEntryBlock(entry));
 
+  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
   InputFile input(source);
   uint32_t crc = 0xFFFFFFFF;
   uint64_t left = size;
@@ -114,7 +144,7 @@ void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& sou
     const size_t got = input.read(buffer_.data(), want);
     if (got == 0) break;
     crc = crc32Update(crc, buffer_.data(), got);
-    out_.append(buffer_.data(), got);
+    data.write(buffer_.data(), got);
     left -= got;
     progress_.addBytes(got);
   }
@@ -122,23 +152,27 @@ void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& sou
   // cannot be stored as it is now.
   char probe;
   if (left != 0 || input.read(&probe, 1) != 0) throw PackError("'" + source + "' changed while it was read");
+  data.finish();
 
   entry.crc32 = ~crc;
-  const std::vector<uint8_t> complete = buildEntryBlock(entry);
-  out_.writeAt(headerOffset, complete.data(), complete.size());
+  replaceBlock(headerOffset, buildEntryBlock(entry));
 }
 
 void BlockArchiveWriter::writeWithBytes(BlockEntry& entry, const std::string& bytes) {
   if (entry.type == BlockFile) continueSolid(entry);
-  entry.packedSize = entry.unpackedSize = bytes.size();
+  const uint8_t* key = encryptData(entry);
+  entry.unpackedSize = bytes.size();
+  entry.packedSize = key != nullptr ? paddedSize(bytes.size()) : bytes.size();
   entry.crc32 = ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
-  append(buildEntryBlock(entry));
-  out_.append(bytes.data(), bytes.size());
+  placeBlock(buildEntryBlock(entry));
+  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
+  data.write(bytes.data(), bytes.size());
+  data.finish();
 }
 
 void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
-                       const std::string* comment, const std::vector<PackItem>& items) {
-  BlockArchiveWriter writer(out, options, packingTime, progress);
+                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items) {
+  BlockArchiveWriter writer(out, options, packingTime, progress, cipher);
   writer.begin();
   if (comment != nullptr) writer.addComment(*comment);
   for (const PackItem& item : items) writer.addItem(item);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "block_cipher.h"
 #include "block_header4.h"
 #include "output_file.h"
 #include "pack_options.h"
@@ -13,10 +14,14 @@ namespace vek::pack {
 
 // Writes an archive of the older block format, entries stored, to the end of
 // an output file (which may already hold a module): begin, the comment, the
-// items, end.
+// items, end. With a cipher the data of files and links is encrypted, and
+// with options.encryptHeaders every block after the main one and the
+// comment too.
 class BlockArchiveWriter {
  public:
-  BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress);
+  // `cipher` may be null for a plain archive.
+  BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
+                     const BlockCipher* cipher);
   BlockArchiveWriter(const BlockArchiveWriter&) = delete;
   BlockArchiveWriter& operator=(const BlockArchiveWriter&) = delete;
 
@@ -30,6 +35,12 @@ class BlockArchiveWriter {
   BlockEntry itemEntry(const PackItem& item) const;
   // Solid archives mark every entry with data after the first.
   void continueSolid(BlockEntry& entry);
+  // Marks the entry encrypted when its data is to be; returns the key or
+  // null.
+  const uint8_t* encryptData(BlockEntry& entry) const;
+  // A block after the main one, sealed when the headers are encrypted.
+  void placeBlock(const std::vector<uint8_t>& plain);
+  void replaceBlock(uint64_t offset, const std::vector<uint8_t>& plain);
   // Writes the header, then the data while taking its CRC32, then the header
   // again with the CRC32.
   void writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size);
@@ -40,6 +51,8 @@ class BlockArchiveWriter {
   const PackOptions& options_;
   uint64_t packingTime_;
   PackProgress& progress_;
+  const BlockCipher* cipher_;
+  const BlockCipher* headerCipher_;
   std::vector<char> buffer_;
   // An entry with data was written: in a solid archive the next ones are
   // marked as continuing it.
@@ -48,7 +61,7 @@ class BlockArchiveWriter {
 
 // The whole archive: the comment when given, then the items in order.
 void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
-                       const std::string* comment, const std::vector<PackItem>& items);
+                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items);
 
 // Leaves out the links that the block format cannot hold, with a warning
 // each: every link for Windows hosts, all but symbolic links for Unix hosts.

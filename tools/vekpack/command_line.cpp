@@ -33,10 +33,12 @@ const char kUsageText[] =
     "      --add-acl ENTRY=SRC attach SRC as the security descriptor of ENTRY\n"
     "      --file-version ENTRY=N  give ENTRY the file version number N\n"
     "      --unix-times        store times as 32-bit Unix seconds (needs m in --times)\n"
-    "      --password PW       encrypt the data of files, streams and descriptors with AES-256;\n"
-    "                          '-' asks twice on the terminal (at most 127 UTF-16 units)\n"
+    "      --password PW       encrypt the data of files, streams and descriptors with AES-256\n"
+    "                          (AES-128 with --format 4); '-' asks twice on the terminal\n"
+    "                          (at most 127 UTF-16 units)\n"
     "      --encrypt-headers   with --password: encrypt every header and the comment too\n"
-    "      --kdf N             key derivation runs 2^N rounds, 0 to 24 (default 15)\n"
+    "      --kdf N             key derivation runs 2^N rounds, 0 to 24 (default 15; not with\n"
+    "                          --format 4)\n"
     "  -q, --quiet             no progress line\n";
 
 namespace {
@@ -119,7 +121,7 @@ uint32_t parseFormat(const std::string& text) {
 
 // The older format stores entries with CRC32 checksums and has no place for
 // what the newer format's extra records hold.
-void checkFormat4(PackOptions& options, bool methodGiven) {
+void checkFormat4(PackOptions& options, bool methodGiven, bool kdfGiven) {
   if (methodGiven && options.method != 0) {
     fail("--format 4 stores entries only: method 2.9 compression is not available yet (use -m 0)");
   }
@@ -133,11 +135,12 @@ void checkFormat4(PackOptions& options, bool methodGiven) {
                     {options.unixTimes, "--unix-times"},
                     {!options.streams.empty(), "--add-stream"},
                     {!options.acls.empty(), "--add-acl"},
-                    {!options.versions.empty(), "--file-version"},
-                    {!options.password.empty() || options.askPassword, "--password"}};
+                    {!options.versions.empty(), "--file-version"}};
   for (const auto& check : kNewerOnly) {
     if (check.used) fail(std::string(check.option) + " needs --format 5");
   }
+  // Its key derivation has a fixed number of rounds.
+  if (kdfGiven) fail("--kdf needs --format 5: the older format's key derivation has no round count to choose");
 }
 
 HostOs parseHost(const std::string& text) {
@@ -237,6 +240,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   std::vector<std::string> positional;
   bool optionsEnded = false;
   bool methodGiven = false;
+  bool kdfGiven = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -278,6 +282,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
     }
     if (!applyValued(name, value, options)) fail("unknown option '" + argument + "'");
     methodGiven = methodGiven || name == "method";
+    kdfGiven = kdfGiven || name == "kdf";
   }
   if (positional.size() < 2) fail("create needs an archive name and at least one path");
   options.archive = positional[0];
@@ -289,7 +294,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   if (options.encryptHeaders && options.password.empty() && !options.askPassword) {
     fail("--encrypt-headers needs --password");
   }
-  if (options.format == 4) checkFormat4(options, methodGiven);
+  if (options.format == 4) checkFormat4(options, methodGiven, kdfGiven);
   return options;
 }
 

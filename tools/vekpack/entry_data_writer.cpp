@@ -10,8 +10,11 @@ constexpr size_t kEncryptPiece = 1u << 20;
 }  // namespace
 
 EntryDataWriter::EntryDataWriter(OutputFile& out, const ArchiveCipher* cipher, const CipherBlock& iv)
-    : out_(out), encrypting_(cipher != nullptr) {
-  if (encrypting_) aes_.start(cipher->key(), 256, iv.data());
+    : EntryDataWriter(out, cipher != nullptr ? cipher->key() : nullptr, 256, iv) {}
+
+EntryDataWriter::EntryDataWriter(OutputFile& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv)
+    : out_(out), encrypting_(key != nullptr) {
+  if (encrypting_) aes_.start(key, keyBits, iv.data());
 }
 
 void EntryDataWriter::write(const void* data, size_t size) {

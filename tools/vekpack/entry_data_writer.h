@@ -15,6 +15,8 @@ class EntryDataWriter {
  public:
   // `cipher` may be null for plain data.
   EntryDataWriter(OutputFile& out, const ArchiveCipher* cipher, const CipherBlock& iv);
+  // Encrypted with an AES key of `keyBits` bits, or plain when `key` is null.
+  EntryDataWriter(OutputFile& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv);
   EntryDataWriter(const EntryDataWriter&) = delete;
   EntryDataWriter& operator=(const EntryDataWriter&) = delete;
 

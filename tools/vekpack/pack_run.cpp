@@ -10,6 +10,7 @@
 #include "archive_cipher.h"
 #include "archive_writer.h"
 #include "base/utf8.h"
+#include "block_cipher.h"
 #include "block_writer4.h"
 #include "crypt/wipe_memory.h"
 #include "command_line.h"
@@ -100,24 +101,33 @@ void writeSfxPrefix(OutputFile& out, const PackOptions& options) {
   checkArchiveReachable(out.size());
 }
 
-// The archive's key, derived before the inputs are read, so that a
-// mistyped password ends the run before any work is done.
-std::unique_ptr<ArchiveCipher> archiveCipher(const PackOptions& options) {
-  if (options.askPassword) {
-    std::string password = askPassword(readHiddenLine);
-    auto cipher = std::make_unique<ArchiveCipher>(password, options.kdfCount);
-    wipeMemory(password.data(), password.size());
-    return cipher;
+// The archive's key for its format, derived before the inputs are read, so
+// that a mistyped password ends the run before any work is done. Neither
+// is set without a password.
+struct ArchiveKeys {
+  std::unique_ptr<ArchiveCipher> current;
+  std::unique_ptr<BlockCipher> block;
+};
+
+ArchiveKeys archiveKeys(const PackOptions& options) {
+  ArchiveKeys keys;
+  std::string password = options.askPassword ? askPassword(readHiddenLine) : options.password;
+  if (!password.empty()) {
+    if (options.format == 4) {
+      keys.block = std::make_unique<BlockCipher>(password);
+    } else {
+      keys.current = std::make_unique<ArchiveCipher>(password, options.kdfCount);
+    }
   }
-  if (options.password.empty()) return nullptr;
-  return std::make_unique<ArchiveCipher>(options.password, options.kdfCount);
+  wipeMemory(password.data(), password.size());
+  return keys;
 }
 
 }  // namespace
 
 void createArchive(const PackOptions& options) {
   if (options.owner && !ownerIdsAvailable()) throw PackError("--owner is not available on this system");
-  const std::unique_ptr<ArchiveCipher> cipher = archiveCipher(options);
+  const ArchiveKeys keys = archiveKeys(options);
   const uint64_t time = packingTime();
   const std::optional<NodeInfo> oldArchive = existingOutput(options.archive);
   const std::string comment = options.commentFile.empty() ? "" : readComment(options.commentFile);
@@ -134,12 +144,13 @@ void createArchive(const PackOptions& options) {
 
   PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
   if (options.format == 4) {
-    writeBlockArchive(out, options, time, progress, options.commentFile.empty() ? nullptr : &comment, scan.items);
+    writeBlockArchive(out, options, time, progress, keys.block.get(), options.commentFile.empty() ? nullptr : &comment,
+                      scan.items);
     progress.clear();
     pending.commit(!options.sfxModule.empty());
     return;
   }
-  ArchiveWriter writer(out, options, time, progress, cipher.get());
+  ArchiveWriter writer(out, options, time, progress, keys.current.get());
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));
   writer.begin();
