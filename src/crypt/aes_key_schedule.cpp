@@ -15,19 +15,16 @@ uint32_t subWord(const uint8_t* sbox, uint32_t word) {
 
 }  // namespace
 
-bool expandAesDecryptionKeys(const uint8_t* key, size_t keyBits, AesDecryptionKeys& keys) {
-  if (keyBits != 128 && keyBits != 192 && keyBits != 256) return false;
+int expandAesKey(const uint8_t* key, size_t keyBits, uint32_t words[kAesMaxScheduleWords]) {
+  if (keyBits != 128 && keyBits != 192 && keyBits != 256) return 0;
   const int keyWords = static_cast<int>(keyBits / 32);
   const int rounds = keyWords + 6;
-  const int words = 4 * (rounds + 1);
+  const int count = 4 * (rounds + 1);
   const uint8_t* sbox = aesTables().sbox;
-
-  // The encryption schedule, one column a word.
-  uint32_t w[60];
-  for (int i = 0; i < keyWords; i++) w[i] = aesLoadColumn(key + 4 * i);
+  for (int i = 0; i < keyWords; i++) words[i] = aesLoadColumn(key + 4 * i);
   uint8_t roundConstant = 1;
-  for (int i = keyWords; i < words; i++) {
-    uint32_t t = w[i - 1];
+  for (int i = keyWords; i < count; i++) {
+    uint32_t t = words[i - 1];
     if (i % keyWords == 0) {
       // RotWord moves row 1 to row 0, a right rotation with row 0 low.
       t = subWord(sbox, (t >> 8) | (t << 24)) ^ roundConstant;
@@ -35,8 +32,15 @@ bool expandAesDecryptionKeys(const uint8_t* key, size_t keyBits, AesDecryptionKe
     } else if (keyWords > 6 && i % keyWords == 4) {
       t = subWord(sbox, t);
     }
-    w[i] = w[i - keyWords] ^ t;
+    words[i] = words[i - keyWords] ^ t;
   }
+  return rounds;
+}
+
+bool expandAesDecryptionKeys(const uint8_t* key, size_t keyBits, AesDecryptionKeys& keys) {
+  uint32_t w[kAesMaxScheduleWords];
+  const int rounds = expandAesKey(key, keyBits, w);
+  if (rounds == 0) return false;
 
   // Reversed for decryption; the middle round keys go through
   // InvMixColumns so that it can come before the key addition in each round.

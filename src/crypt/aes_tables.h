@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace vek {
@@ -17,6 +18,12 @@ struct AesTables {
 
 // Thread-safe; the tables are built once.
 const AesTables& aesTables();
+
+// The encryption key schedule (FIPS-197 KeyExpansion), one column a word,
+// of a 128-, 192- or 256-bit key; yields the number of rounds, 0 for
+// another key size.
+inline constexpr int kAesMaxScheduleWords = 60;
+int expandAesKey(const uint8_t* key, size_t keyBits, uint32_t words[kAesMaxScheduleWords]);
 
 // InvMixColumns of one column.
 uint32_t aesInverseMixColumn(uint32_t column);

@@ -36,37 +36,13 @@ const ForwardTables& forwardTables() {
   return tables;
 }
 
-uint32_t subWord(const uint8_t* sbox, uint32_t word) {
-  return uint32_t(sbox[word & 0xFF]) | uint32_t(sbox[(word >> 8) & 0xFF]) << 8 |
-         uint32_t(sbox[(word >> 16) & 0xFF]) << 16 | uint32_t(sbox[word >> 24]) << 24;
-}
-
 uint8_t byteOf(uint32_t column, int row) { return static_cast<uint8_t>(column >> (8 * row)); }
 
 }  // namespace
 
 bool expandAesEncryptionKeys(const uint8_t* key, size_t keyBits, AesEncryptionKeys& keys) {
-  if (keyBits != 128 && keyBits != 192 && keyBits != 256) return false;
-  const int keyWords = static_cast<int>(keyBits / 32);
-  const int rounds = keyWords + 6;
-  const int words = 4 * (rounds + 1);
-  const uint8_t* sbox = aesTables().sbox;
-  uint32_t* w = keys.roundKey;
-  for (int i = 0; i < keyWords; i++) w[i] = aesLoadColumn(key + 4 * i);
-  uint8_t roundConstant = 1;
-  for (int i = keyWords; i < words; i++) {
-    uint32_t t = w[i - 1];
-    if (i % keyWords == 0) {
-      // RotWord moves row 1 to row 0, a right rotation with row 0 low.
-      t = subWord(sbox, (t >> 8) | (t << 24)) ^ roundConstant;
-      roundConstant = timesX(roundConstant);
-    } else if (keyWords > 6 && i % keyWords == 4) {
-      t = subWord(sbox, t);
-    }
-    w[i] = w[i - keyWords] ^ t;
-  }
-  keys.rounds = rounds;
-  return true;
+  keys.rounds = expandAesKey(key, keyBits, keys.roundKey);
+  return keys.rounds != 0;
 }
 
 void aesEncryptBlock(const AesEncryptionKeys& keys, const uint8_t in[16], uint8_t out[16]) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "crypt/aes_tables.h"
 #include "crypt/simd_level.h"
 
 namespace vek::pack {
@@ -10,7 +11,7 @@ namespace vek::pack {
 // the low byte, in the order the rounds use them.
 struct AesEncryptionKeys {
   int rounds = 0;  // 10, 12 or 14; 0 when there is no key
-  uint32_t roundKey[60] = {};
+  uint32_t roundKey[kAesMaxScheduleWords] = {};
 };
 
 // Expands a 128-, 192- or 256-bit key; false for another size.
