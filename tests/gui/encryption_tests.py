@@ -12,8 +12,9 @@ EXIT_BAD_PASSWORD = 11
 FAST_KDF = ["--kdf", "5"]
 
 
-def encrypted(script="Path={dest}\n", headers=False, extra=()):
-    options = ["--password", PASSWORD, *FAST_KDF, *extra]
+def encrypted(script="Path={dest}\n", headers=False, extra=(), older=False):
+    # The older format has no derivation count to choose.
+    options = ["--password", PASSWORD, *(["--format", "4"] if older else FAST_KDF), *extra]
     if headers:
         options.append("--encrypt-headers")
     return SelfExtractor(script, extra=options)
@@ -48,6 +49,17 @@ def test_encrypted_headers_ask_before_the_dialog(gui):
     gui.screenshot("sfx-encrypted-headers-dialog", "加密 安装")
     gui.click("加密 安装", IDOK)
     gui.gone("加密 安装", 60000)
+    program.finish(timeout_s=60, exit_code=0)
+    sfx.check_extracted()
+
+
+def test_older_format_with_encrypted_headers(gui):
+    sfx = encrypted("Title=旧格式 加密\nPath={dest}\n", headers=True, older=True)
+    program = sfx.start(gui)
+    answer_password(gui, PASSWORD)
+    gui.wait("旧格式 加密")
+    gui.click("旧格式 加密", IDOK)
+    gui.gone("旧格式 加密", 60000)
     program.finish(timeout_s=60, exit_code=0)
     sfx.check_extracted()
 

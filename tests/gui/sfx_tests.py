@@ -116,6 +116,19 @@ def test_interactive_run(gui):
     sfx.check_extracted()
 
 
+def test_older_format_installer(gui):
+    files = {"readme.txt": "Read me first.\n", "docs/手册.txt": "使用说明\n" * 50,
+             "Ёлка/naïve 😀.txt": "names of several scripts\n"}
+    sfx = SelfExtractor("Title=旧格式 安装\nPath={dest}\n", files=files, extra=["--format", "4"])
+    program = sfx.start(gui)
+    gui.wait("旧格式 安装")
+    gui.screenshot("sfx-older-format", "旧格式 安装")
+    gui.click("旧格式 安装", IDOK)
+    gui.gone("旧格式 安装")
+    program.finish(timeout_s=60, exit_code=0)
+    sfx.check_extracted()
+
+
 def test_silent_run_shows_no_window(gui):
     sfx = SelfExtractor("Path={dest}\n")
     program = sfx.start(gui, "-s")
