@@ -20,7 +20,7 @@ const Subcommand kSubcommands[] = {
     {"sha256", benchSha256, "FILE"},
     {"blake2sp", benchBlake2sp, "FILE [--threads N]"},
     {"aes256cbc", benchAes256Cbc, "FILE"},
-    {"pbkdf2", benchPbkdf2, ""},
+    {"pbkdf2", benchPbkdf2, "[--log2 N]"},
     {"extract", benchExtract, "ARCHIVE [--threads N]"},
 };
 

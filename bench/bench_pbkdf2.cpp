@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench_commands.h"
 #include "crypt/pbkdf2_sha256.h"
@@ -96,13 +99,23 @@ void benchIterations(uint32_t iterations, const char* peer) {
 
 }  // namespace
 
-int benchPbkdf2(int argc, char**) {
-  if (argc != 1) {
-    std::fprintf(stderr, "usage: vek-bench pbkdf2\n");
+int benchPbkdf2(int argc, char** argv) {
+  // Without --log2, the archive default (2^15) and a strong count (2^20).
+  std::vector<uint32_t> counts = {1u << 15, 1u << 20};
+  if (argc == 3 && std::strcmp(argv[1], "--log2") == 0) {
+    char* end = nullptr;
+    const unsigned long log2 = std::strtoul(argv[2], &end, 10);
+    if (*argv[2] == 0 || *end != 0 || log2 > 24) {
+      std::fprintf(stderr, "usage: vek-bench pbkdf2 [--log2 N]  (N from 0 to 24)\n");
+      return 1;
+    }
+    counts = {1u << log2};
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: vek-bench pbkdf2 [--log2 N]  (N from 0 to 24)\n");
     return 1;
   }
   const char* peer = pbkdf2PeerName();
-  for (uint32_t iterations : {1u << 15, 1u << 20}) benchIterations(iterations, peer);
+  for (uint32_t iterations : counts) benchIterations(iterations, peer);
   return 0;
 }
 
