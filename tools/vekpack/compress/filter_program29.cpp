@@ -8,60 +8,56 @@ namespace vek::pack {
 
 namespace {
 
-// The 32 bits that the solver chooses: four bytes at `at`.
-constexpr uint32_t kFreeBits = 32;
+// The bytes the solver may choose: the last ones, at most eight.
+constexpr size_t kMaxFreeBytes = 8;
 
-// The program's CRC with the free bits set, and the check byte with them.
-uint32_t programCrc(std::vector<uint8_t>& program, size_t at, uint32_t freeBits, bool withCheckByte) {
-  for (size_t i = 0; i < 4; i++) program[at + i] = static_cast<uint8_t>(freeBits >> (8 * i));
+// The CRC with the free bits (one per bit of the free bytes from `at`) set,
+// and the check byte with them.
+uint32_t crcWith(std::vector<uint8_t>& bytes, size_t at, uint64_t freeBits, bool withCheckByte) {
+  for (size_t i = at; i < bytes.size(); i++) bytes[i] = static_cast<uint8_t>(freeBits >> (8 * (i - at)));
   if (withCheckByte) {
     uint8_t check = 0;
-    for (size_t i = 1; i < program.size(); i++) check ^= program[i];
-    program[0] = check;
+    for (size_t i = 1; i < bytes.size(); i++) check ^= bytes[i];
+    bytes[0] = check;
   }
-  return ~crc32Update(0xFFFFFFFF, program.data(), program.size());
+  return ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
 }
 
-// Finds the free bits that give `target`. With the first byte tied to the
-// others by XOR the CRC is still affine in the free bits, so the columns
-// (the change each bit makes) span the solution when they are independent.
-bool solveFreeBits(std::vector<uint8_t>& program, size_t at, uint32_t target, bool withCheckByte) {
-  const uint32_t base = programCrc(program, at, 0, withCheckByte);
-  // Gauss-Jordan elimination over GF(2): each pivot row keeps the column
-  // combination (as a mask of free bits) that produced it.
-  uint32_t rows[kFreeBits];
-  uint32_t combos[kFreeBits];
-  for (uint32_t bit = 0; bit < kFreeBits; bit++) {
-    rows[bit] = programCrc(program, at, 1u << bit, withCheckByte) ^ base;
-    combos[bit] = 1u << bit;
-  }
-  uint32_t used = 0;
-  for (uint32_t pivot = 0; pivot < kFreeBits; pivot++) {
-    const uint32_t pivotBit = 1u << pivot;
-    uint32_t found = kFreeBits;
-    for (uint32_t r = 0; r < kFreeBits; r++) {
-      if (!(used & (1u << r)) && (rows[r] & pivotBit)) {
-        found = r;
-        break;
-      }
-    }
-    if (found == kFreeBits) return false;
-    used |= 1u << found;
-    for (uint32_t r = 0; r < kFreeBits; r++) {
-      if (r != found && (rows[r] & pivotBit)) {
-        rows[r] ^= rows[found];
-        combos[r] ^= combos[found];
+// Finds free bits that give `target`. With the first byte tied to the
+// others by XOR the CRC is still affine in the free bits, so it suffices to
+// know the change each bit makes and combine those that span the target,
+// by elimination over GF(2).
+bool solveFreeBits(std::vector<uint8_t>& bytes, size_t at, uint32_t target, bool withCheckByte) {
+  const uint32_t base = crcWith(bytes, at, 0, withCheckByte);
+  // basis[b]: a change whose highest set bit is b, and the free bits that
+  // make it.
+  uint32_t basis[32] = {};
+  uint64_t combos[32] = {};
+  const size_t freeBits = 8 * (bytes.size() - at);
+  for (size_t bit = 0; bit < freeBits; bit++) {
+    uint32_t change = crcWith(bytes, at, uint64_t{1} << bit, withCheckByte) ^ base;
+    uint64_t combo = uint64_t{1} << bit;
+    for (int b = 31; b >= 0 && change != 0; b--) {
+      if (!(change >> b & 1)) continue;
+      if (basis[b] == 0) {
+        basis[b] = change;
+        combos[b] = combo;
+        change = 0;
+      } else {
+        change ^= basis[b];
+        combo ^= combos[b];
       }
     }
   }
-  // Each row is now a single CRC bit; add the combinations of the bits the
-  // target differs in.
-  const uint32_t wanted = target ^ base;
-  uint32_t freeBits = 0;
-  for (uint32_t r = 0; r < kFreeBits; r++) {
-    if (wanted & rows[r]) freeBits ^= combos[r];
+  uint32_t wanted = target ^ base;
+  uint64_t solution = 0;
+  for (int b = 31; b >= 0; b--) {
+    if (!(wanted >> b & 1)) continue;
+    if (basis[b] == 0) return false;
+    wanted ^= basis[b];
+    solution ^= combos[b];
   }
-  return programCrc(program, at, freeBits, withCheckByte) == target;
+  return crcWith(bytes, at, solution, withCheckByte) == target;
 }
 
 }  // namespace
@@ -69,13 +65,9 @@ bool solveFreeBits(std::vector<uint8_t>& program, size_t at, uint32_t target, bo
 std::vector<uint8_t> bytesWithCrc29(uint32_t length, uint32_t crc, uint8_t marker, bool withCheckByte) {
   std::vector<uint8_t> bytes(length, 0);
   bytes[1] = marker;
-  // Four bytes as far back as possible; should their columns be dependent,
-  // the next four earlier are tried.
-  for (size_t at = length - 4; at >= 2; at--) {
-    if (solveFreeBits(bytes, at, crc, withCheckByte)) return bytes;
-    for (size_t i = 0; i < 4; i++) bytes[at + i] = 0;
-  }
-  throw std::logic_error("no bytes with this CRC32");
+  const size_t at = length > kMaxFreeBytes + 2 ? length - kMaxFreeBytes : 2;
+  if (!solveFreeBits(bytes, at, crc, withCheckByte)) throw std::logic_error("no bytes with this CRC32");
+  return bytes;
 }
 
 std::vector<uint8_t> standardFilterProgram29(FilterKind29 kind) {
