@@ -104,7 +104,12 @@ void Decoder::resetFilters29(bool solid) {
 FilterCall29* Decoder::freeFilterCallSlot() {
   size_t kept = 0;
   for (size_t i = 0; i < filterCalls29_.size(); i++) {
-    if (filterCalls29_[i].used) filterCalls29_[kept++] = filterCalls29_[i];
+    // A call whose code turned out bad may have left data in its slot.
+    if (!filterCalls29_[i].used) {
+      releaseExtraGlobal(filterCalls29_[i].extra);
+    } else {
+      filterCalls29_[kept++] = filterCalls29_[i];
+    }
   }
   // The slots behind the kept calls own nothing: their buffers moved.
   for (size_t i = kept; i < filterCalls29_.size(); i++) filterCalls29_[i] = {};

@@ -219,6 +219,16 @@ TEST_F(Filter29Test, CodeReaderOverflow) {
     reset(false);
     EXPECT_EQ(addRaw(code.first(), bytes), length == kLargestProgram) << length;
   }
+  // Global data that runs past the end; the slot it was read into is
+  // taken by the next call.
+  FilterCode code;
+  code.program = pattern(0x8000 - 200, 1);
+  code.hasGlobal = true;
+  code.global.assign(300, 1);
+  reset(false);
+  EXPECT_FALSE(add(code));
+  EXPECT_TRUE(add(FilterCode{}));
+  EXPECT_EQ(pendingCalls().size(), 1u);
 }
 
 TEST_F(Filter29Test, DefinitionAndCallLimits) {
