@@ -31,8 +31,10 @@ Decoder::FilterResult29 Decoder::runFilterCall29(FilterCall29& call) {
   store32(global + kGlobalProducedLow, static_cast<uint32_t>(producedSize_));
   store32(global + kGlobalProducedHigh, static_cast<uint32_t>(producedSize_ >> 32));
   store32(global + kGlobalExecCount, call.execCount);
-  std::memcpy(global + kFilterFixedGlobal, call.extra.bytes,
-              std::min(call.extra.size, kMaxFilterExtraGlobal));
+  if (call.extra.size > 0) {
+    std::memcpy(global + kFilterFixedGlobal, call.extra.bytes,
+                std::min(call.extra.size, kMaxFilterExtraGlobal));
+  }
 
   uint32_t registers[7];
   std::copy(std::begin(call.registers), std::end(call.registers), registers);
