@@ -22,7 +22,8 @@ Decoder::FilterResult29 Decoder::runFilterCall29(FilterCall29& call) {
   uint8_t* global = memory + kFilterGlobal;
   FilterDef29& parent = filterDefs29_[call.parent];
   // What the previous run of this definition kept replaces the start of
-  // the call's own extra data.
+  // the call's own extra data. The standard transforms never ask to keep
+  // anything (the keep count stays 0), so today this carries nothing.
   copyExtraGlobal(call.extra, parent.carried.bytes, parent.carried.size);
 
   std::memset(global, 0, kFilterFixedGlobal);
