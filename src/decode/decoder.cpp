@@ -29,6 +29,7 @@ Decoder::Decoder()
 Decoder::~Decoder() {
   releasePool(pool_);
   std::free(window_);
+  resetFilters29(false);
 }
 
 void Decoder::decode(ByteSource& input, ByteSink& output, uint32_t methodVersion, bool solid) {
@@ -62,6 +63,7 @@ void Decoder::resetState(bool solid) {
   producedSize_ = 0;
   block_ = {};
   block_.blockSize = BlockHeader50::kNoBlock;
+  resetFilters29(solid);
 }
 
 bool Decoder::refillInput() {

@@ -6,6 +6,7 @@
 #include "base/grow_array.h"
 #include "decode/bit_reader.h"
 #include "decode/byte_stream.h"
+#include "decode/filter29.h"
 #include "decode/filter50.h"
 #include "decode/huff_table.h"
 #include "decode/split_window.h"
@@ -60,6 +61,9 @@ class Decoder {
   WindowAllocator allocateWindow = allocateZeroedWindow;
 
  private:
+  // Drives the method-2.9 filter machinery directly.
+  friend class Filter29Test;
+
   static constexpr int32_t kInputSize = 0x8000;
 
   // Core.
@@ -83,6 +87,21 @@ class Decoder {
   void queueFilter(FilterRecord record);
   void flushWindow();
   void copyBlockOut(uint32_t start, uint32_t length);
+
+  // Method 2.9 filters. Where a call's filtered data lies in filter memory.
+  struct FilterResult29 {
+    uint32_t offset;
+    uint32_t size;
+  };
+  // Parses one filter code (first byte and code bytes) into a pending call;
+  // false for code that cannot be right, which ends the entry.
+  bool addFilterCode29(uint8_t first, const uint8_t* code, uint32_t length);
+  FilterCall29* freeFilterCallSlot();
+  void flushWindow29();
+  void copyBlockToFilterMemory(uint32_t start, uint32_t length);
+  // Runs a call on the block at the filter memory's start and frees its slot.
+  FilterResult29 runFilterCall29(FilterCall29& call);
+  void resetFilters29(bool solid);
 
   // Set for the length of one decode call.
   ByteSource* source_ = nullptr;
@@ -115,6 +134,15 @@ class Decoder {
   GrowArray<FilterRecord> filters_;
   GrowArray<uint8_t> filterInput_;
   GrowArray<uint8_t> deltaOutput_;
+
+  // Definitions persist across the entries of a solid archive; calls never
+  // outlive an entry. Both memories are allocated on first use.
+  GrowArray<FilterDef29> filterDefs29_;
+  GrowArray<FilterCall29> filterCalls29_;
+  uint32_t lastFilter29_ = 0;
+  std::unique_ptr<uint8_t[]> filterMemory_;
+  std::unique_ptr<uint8_t[]> filterCode_;
+  GrowArray<uint8_t> filterProgram_;
 };
 
 // Copies `length` bytes (one to two pieces' worth) by the first and the
