@@ -40,7 +40,7 @@ stage() {
 }
 
 run_ctest() {
-  (cd "build/$1" && ctest --output-on-failure --timeout 600 -j 2)
+  (cd "build/$1" && ctest --output-on-failure --timeout 600 -j 2 "${@:2}")
 }
 
 prepare_wine() {
@@ -62,7 +62,10 @@ stage "test linux" run_ctest linux
 stage "test asan" run_ctest asan
 stage "fuzz (60s per target)" fuzz/run.sh all 60
 stage "prepare wine" prepare_wine
-stage "test win64 (wine)" run_ctest win64
+# A Windows test binary that Wine fails to start at all (seen once: no output,
+# 0.01 s, fine on every rerun) gets one more try; a test that fails, fails
+# twice.
+stage "test win64 (wine)" run_ctest win64 --repeat until-pass:2
 stage "test gui (xvfb+wine)" tests/gui/run.sh
 stage "test win32 (module checks)" run_ctest win32
 
