@@ -86,6 +86,8 @@ class Decoder {
   bool readFilterRecord(FilterRecord& record);
   void queueFilter(FilterRecord record);
   void flushWindow();
+  // Copies `length` window bytes from `start` on, across the window's end.
+  void copyWindowBytes(uint32_t start, uint32_t length, uint8_t* destination);
   void copyBlockOut(uint32_t start, uint32_t length);
 
   // Method 2.9 filters. Where a call's filtered data lies in filter memory.

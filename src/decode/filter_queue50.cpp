@@ -40,17 +40,21 @@ void Decoder::queueFilter(FilterRecord record) {
   filters_.push(record);
 }
 
-void Decoder::copyBlockOut(uint32_t start, uint32_t length) {
-  filterInput_.resize(length);
+void Decoder::copyWindowBytes(uint32_t start, uint32_t length, uint8_t* destination) {
   uint32_t copied = 0;
   while (copied < length) {
     const uint32_t pos = (start + copied) & windowMask_;
     uint32_t pieceLength;
     const uint8_t* piece =
         windowPiece(pos, std::min(length - copied, windowSize_ - pos), pieceLength);
-    std::memcpy(filterInput_.data() + copied, piece, pieceLength);
+    std::memcpy(destination + copied, piece, pieceLength);
     copied += pieceLength;
   }
+}
+
+void Decoder::copyBlockOut(uint32_t start, uint32_t length) {
+  filterInput_.resize(length);
+  copyWindowBytes(start, length, filterInput_.data());
 }
 
 // Writes the window from flushedPos_ to writePos_, filtered blocks through

@@ -60,16 +60,7 @@ Decoder::FilterResult29 Decoder::runFilterCall29(FilterCall29& call) {
 // Copies `length` window bytes from `start` to the filter memory's start;
 // the memory takes at most its size.
 void Decoder::copyBlockToFilterMemory(uint32_t start, uint32_t length) {
-  uint32_t copied = 0;
-  length = std::min(length, kFilterMemorySize);
-  while (copied < length) {
-    const uint32_t pos = (start + copied) & windowMask_;
-    uint32_t pieceLength;
-    const uint8_t* piece =
-        windowPiece(pos, std::min(length - copied, windowSize_ - pos), pieceLength);
-    std::memcpy(filterMemory_.get() + copied, piece, pieceLength);
-    copied += pieceLength;
-  }
+  copyWindowBytes(start, std::min(length, kFilterMemorySize), filterMemory_.get());
 }
 
 // Writes the window from flushedPos_ to writePos_, filtered blocks through

@@ -17,6 +17,10 @@ uint16_t load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 
 }  // namespace
 
 void forwardE8(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps) {
+  forwardE8Masked(data, length, fileOffset, withJumps, 0xFFFFFF);
+}
+
+void forwardE8Masked(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps, uint32_t offsetMask) {
   constexpr int64_t kRange = 0x1000000;
   const uint8_t second = withJumps ? 0xE9 : 0xE8;
   // The decoder walks the same positions: opcode bytes are never changed,
@@ -24,7 +28,7 @@ void forwardE8(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps
   for (size_t i = 0; i + 4 < length;) {
     const uint8_t opcode = data[i++];
     if (opcode != 0xE8 && opcode != second) continue;
-    const int64_t offset = (fileOffset + static_cast<uint32_t>(i)) & 0xFFFFFF;
+    const int64_t offset = (fileOffset + static_cast<uint32_t>(i)) & offsetMask;
     const int64_t relative = static_cast<int32_t>(load32(data + i));
     if (relative >= -offset && relative < kRange - offset) {
       store32(data + i, static_cast<uint32_t>(relative + offset));

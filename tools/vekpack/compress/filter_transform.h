@@ -10,6 +10,9 @@ namespace vek::pack {
 // Relative call (0xE8) and, with `withJumps`, jump (0xE9) targets become
 // absolute, modulo 2^24.
 void forwardE8(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps);
+// The same with the position taken as `position & offsetMask`: 0xFFFFFF
+// above, the whole 32 bits for the older method's filter.
+void forwardE8Masked(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps, uint32_t offsetMask);
 // Branch-with-link targets (the 24-bit field of words whose fourth byte is
 // 0xEB) become absolute, counted in words.
 void forwardArm(uint8_t* data, size_t length, uint32_t fileOffset);

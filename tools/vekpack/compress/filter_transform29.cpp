@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "compress/filter_transform.h"
+
 namespace vek::pack {
 
 namespace {
@@ -80,20 +82,7 @@ class AudioPredictor {
 }  // namespace
 
 void forwardE8Std29(uint8_t* data, size_t length, uint32_t fileOffset, bool withJumps) {
-  constexpr int64_t kRange = 0x1000000;
-  const uint8_t second = withJumps ? 0xE9 : 0xE8;
-  for (size_t i = 0; i + 4 < length;) {
-    const uint8_t opcode = data[i++];
-    if (opcode != 0xE8 && opcode != second) continue;
-    const int64_t offset = static_cast<uint32_t>(fileOffset + i);
-    const int64_t relative = static_cast<int32_t>(load32(data + i));
-    if (relative >= -offset && relative < kRange - offset) {
-      store32(data + i, static_cast<uint32_t>(relative + offset));
-    } else if (relative >= kRange - offset && relative < kRange) {
-      store32(data + i, static_cast<uint32_t>(relative - kRange));
-    }
-    i += 4;
-  }
+  forwardE8Masked(data, length, fileOffset, withJumps, 0xFFFFFFFF);
 }
 
 void forwardItanium29(uint8_t* data, size_t length, uint32_t fileOffset) {
