@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vek {
@@ -32,6 +33,12 @@ bool readBenchFile(const char* path, std::vector<uint8_t>& bytes);
 
 // Wall-clock seconds of one call of run(context).
 double timeRun(void (*run)(void* context), void* context);
+
+// The median of run times (0 for none).
+double medianSeconds(std::vector<double> seconds);
+
+// Lower-case hexadecimal digits of `length` bytes, as tools print keys.
+std::string hexOf(const uint8_t* bytes, size_t length);
 
 // The speed in MB/s over `bytes` bytes at the median of the run times.
 // Contenders compared with each other are best timed in rounds, one run of

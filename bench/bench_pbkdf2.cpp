@@ -18,21 +18,6 @@ constexpr char kPassword[] = "bench password";
 constexpr uint8_t kSalt[16] = {0xa0, 0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6, 0xa7,
                                0xa8, 0xa9, 0xaa, 0xab, 0xac, 0xad, 0xae, 0xaf};
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-std::string hexOf(const uint8_t* bytes, size_t length) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (size_t i = 0; i < length; i++) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
-
 // "<name>-<iterations>", one row per count.
 std::string rowName(const char* name, uint32_t iterations) {
   std::string row = name;
@@ -86,7 +71,7 @@ void benchIterations(uint32_t iterations, const char* peer) {
     std::fprintf(stderr, "vek-bench: %s derived another key; no comparison\n", peer);
     return;
   }
-  const double peerWork = median(peerSeconds) - median(peerStartSeconds);
+  const double peerWork = medianSeconds(peerSeconds) - medianSeconds(peerStartSeconds);
   if (peerWork <= 0) {
     std::fprintf(stderr, "vek-bench: %s ran no longer than its start-up; no comparison\n", peer);
     return;

@@ -51,10 +51,24 @@ double medianSpeed(size_t bytes, int runs, void (*run)(void* context), void* con
   return medianSpeed(bytes, std::move(seconds));
 }
 
-double medianSpeed(size_t bytes, std::vector<double> seconds) {
+double medianSeconds(std::vector<double> seconds) {
   if (seconds.empty()) return 0;
   std::sort(seconds.begin(), seconds.end());
-  const double median = seconds[seconds.size() / 2];
+  return seconds[seconds.size() / 2];
+}
+
+std::string hexOf(const uint8_t* bytes, size_t length) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < length; i++) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+double medianSpeed(size_t bytes, std::vector<double> seconds) {
+  const double median = medianSeconds(std::move(seconds));
   return median > 0 ? static_cast<double>(bytes) / median / 1e6 : 0;
 }
 

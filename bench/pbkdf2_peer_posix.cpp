@@ -1,23 +1,10 @@
 #include <cctype>
 
+#include "bench_commands.h"
 #include "pbkdf2_peer.h"
 #include "run_tool.h"
 
 namespace vek {
-
-namespace {
-
-std::string hexOf(const uint8_t* bytes, size_t length) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (size_t i = 0; i < length; i++) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
-  }
-  return text;
-}
-
-}  // namespace
 
 const char* pbkdf2PeerName() {
   return "openssl-pbkdf2";
