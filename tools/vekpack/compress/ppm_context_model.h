@@ -49,7 +49,7 @@ class PpmContextModel {
   uint32_t stateOf(uint32_t context, uint8_t symbol) const;
 
   PpmMemory memory_;
-  PpmRecords at_;
+  PpmRecords at_;  // the records in memory_, read and written by offset
   unsigned maxOrder_ = 0;
   uint32_t minContext_ = 0;  // the context being coded in
   uint32_t maxContext_ = 0;  // the longest context of the current byte
