@@ -43,7 +43,13 @@ class PpmModelTest : public ::testing::Test {
   static void fillText(PpmModel& model) {
     while (model.memory_.textLimit() - model.memory_.textTop() > 1) model.memory_.appendText(0x61);
   }
+  static void fillUnits(PpmModel& model) {
+    while (model.memory_.allocContext() != 0) {
+    }
+  }
   static PpmRef textTop(const PpmModel& model) { return model.memory_.textTop(); }
+  static PpmRef unitsHigh(const PpmModel& model) { return model.memory_.unitsHigh(); }
+  static PpmRef memoryEnd(const PpmModel& model) { return model.memory_.memoryEnd(); }
   static uint32_t currentSymbols(const PpmModel& model) {
     return model.memory_.context(model.current_).symbols();
   }
@@ -120,8 +126,8 @@ TEST_F(PpmModelTest, AFreshModelsFirstByteIsTheCountAmongItsEqualSymbols) {
     uint32_t code;
     int byte;
   };
-  for (const Case c : {Case{0, 0}, {0xFF00FF, 1}, {0x41 * 0xFF00FF + 0x1234, 0x41}, {0xFF * 0xFF00FF, 0xFF},
-                       {0x100 * 0xFF00FF, -1}}) {
+  for (const Case c : {Case{0, 0}, {0xFF00FFu, 1}, {0x41 * 0xFF00FFu + 0x1234, 0x41}, {0xFF * 0xFF00FFu, 0xFF},
+                       {0x100 * 0xFF00FFu, -1}}) {
     PpmModel model;
     uint32_t escape = kEscape;
     PpmBufferSource input({0xA1, 0x00, static_cast<uint8_t>(c.code >> 24), static_cast<uint8_t>(c.code >> 16),
@@ -215,6 +221,23 @@ TEST_F(PpmModelTest, AFullTextAreaRestartsTheModelAndClearsTheMask) {
   // Decoding goes on as in a fresh model.
   EXPECT_EQ(model.decodeByte(input), 0);
   EXPECT_EQ(textTop(model), 1u);
+}
+
+TEST_F(PpmModelTest, UnitsRunningOutRestartTheModel) {
+  PpmModel model;
+  uint32_t escape = kEscape;
+  PpmBufferSource input({0xA5, 0x00, 0, 0, 0, 0});
+  ASSERT_TRUE(model.init(input, escape));
+  fillUnits(model);
+  // The first byte only goes to the text; the second needs a context.
+  EXPECT_EQ(model.decodeByte(input), 0);
+  EXPECT_EQ(textTop(model), 1u);
+  EXPECT_EQ(model.decodeByte(input), 0);
+  EXPECT_EQ(textTop(model), 0u);
+  EXPECT_EQ(currentSymbols(model), 256u);
+  // Only the root is taken from the units.
+  EXPECT_EQ(unitsHigh(model), memoryEnd(model) - PpmMemory::kUnitSize);
+  for (int i = 0; i < 1000; i++) ASSERT_EQ(model.decodeByte(input), 0);
 }
 
 }  // namespace
