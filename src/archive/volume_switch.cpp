@@ -1,5 +1,7 @@
 #include "archive/volume_switch.h"
 
+#include <cstring>
+
 #include "archive/archive_reader.h"
 #include "archive/entry_data.h"
 #include "archive/extract_options.h"
@@ -8,6 +10,7 @@
 #include "base/path_names.h"
 #include "base/user_interface.h"
 #include "base/wide_text.h"
+#include "crypt/wipe_memory.h"
 #include "io/file_attributes.h"
 
 namespace vek {
@@ -89,9 +92,15 @@ bool switchVolume(ArchiveReader& archive, PackedStream* stream, char16_t command
     return false;
   }
   if (UserInterface* ui = userInterface()) ui->announceArchive(next, commandLetter != u'T');
+  // The key of keyed checksums comes from the password, not from a header:
+  // the headers of the new volume leave it empty, and the entry keeps its
+  // own.
+  uint8_t macKey[sizeof entry.macKey];
+  std::memcpy(macKey, entry.macKey, sizeof macKey);
   archive.reopenVolume(true);
-
   const uint32_t size = split ? archive.findHeaderOfKind(kind) : archive.nextHeader();
+  if (split && size != 0) std::memcpy(entry.macKey, macKey, sizeof macKey);
+  wipeMemory(macKey, sizeof macKey);
   if (size != 0 && archive.headerKind == HeaderFile) {
     EntryRecord& file = archive.fileRecord;
     if (file.hostKind != HostWindowsLike) file.attributes = file.directory ? kAttrDirectory : kAttrArchive;

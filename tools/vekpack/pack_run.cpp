@@ -24,6 +24,7 @@
 #include "terminal.h"
 #include "translation_block.h"
 #include "tree_scan.h"
+#include "volume_set.h"
 
 namespace vek::pack {
 
@@ -138,8 +139,17 @@ void createArchive(const PackOptions& options) {
   checkAttachments(options, scan.items);
   const std::vector<ItemRedirection> plan = planRedirections(scan.items, options.dedup);
 
-  PendingArchive pending(options.archive);
-  OutputFile& out = pending.file();
+  if (options.volumeSize != 0 && options.format == 4) {
+    throw PackError("--volume-size is not available with --format 4 yet");
+  }
+  std::optional<PendingArchive> pending;
+  std::optional<VolumeSet> volumes;
+  if (options.volumeSize != 0) {
+    volumes.emplace(options.archive, VolumeNaming::Numbered, !options.sfxModule.empty(), options.volumeSize);
+  } else {
+    pending.emplace(options.archive);
+  }
+  OutputFile& out = volumes ? volumes->current() : pending->file();
   if (!options.sfxModule.empty()) writeSfxPrefix(out, options);
 
   PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
@@ -147,10 +157,11 @@ void createArchive(const PackOptions& options) {
     writeBlockArchive(out, options, time, progress, keys.block.get(), options.commentFile.empty() ? nullptr : &comment,
                       scan.items);
     progress.clear();
-    pending.commit(!options.sfxModule.empty());
+    pending->commit(!options.sfxModule.empty());
     return;
   }
   ArchiveWriter writer(out, options, time, progress, keys.current.get());
+  if (volumes) writer.splitIntoVolumes(*volumes);
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));
   writer.begin();
@@ -167,7 +178,11 @@ void createArchive(const PackOptions& options) {
   }
   writer.end();
   progress.clear();
-  pending.commit(!options.sfxModule.empty());
+  if (volumes) {
+    volumes->commit();
+  } else {
+    pending->commit(!options.sfxModule.empty());
+  }
 }
 
 int runVekpack(const std::vector<std::string>& arguments) {
