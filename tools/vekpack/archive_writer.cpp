@@ -167,6 +167,9 @@ void ArchiveWriter::placeEntryHeader(const std::vector<uint8_t>& plain) {
 void ArchiveWriter::beginData(const EntryHeader& header, const ArchiveCipher* cipher) {
   data_.header = header;
   data_.cipher = cipher;
+  data_.totalSize = header.dataSize;
+  data_.callerWidth = header.dataSizeWidth;
+  data_.written = 0;
   data_.parts = 0;
   if (volumes_ != nullptr) {
     placePart();

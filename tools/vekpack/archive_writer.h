@@ -104,7 +104,13 @@ class ArchiveWriter {
     const ArchiveCipher* cipher = nullptr;
     PlacedHeader placed;
     std::vector<uint8_t> placedBytes;
+    // The data size the header states (for data still being packed, an
+    // upper bound), and the width its caller asked for its size field.
+    uint64_t totalSize = 0;
+    size_t callerWidth = 0;
+    uint64_t written = 0;  // in finished parts
     uint64_t partBytes = 0;
+    uint64_t partCap = 0;
     size_t parts = 0;  // finished parts before the current one
   };
   // The cipher for the header's data, or null when it stays plain. A cipher

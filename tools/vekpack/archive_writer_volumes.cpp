@@ -52,17 +52,22 @@ void ArchiveWriter::makeRoom(uint64_t bytes) {
   }
 }
 
-// A part's header is written before its data, with room in its size field
-// for a whole volume, and rewritten once the part is done.
+// A part's header is written before its data and rewritten once the part
+// is done; its size field is as wide as the largest part the volume can
+// take of the data still to come, which the part then never exceeds.
 void ArchiveWriter::placePart() {
   EntryHeader& header = data_.header;
   header.splitAfter = false;
-  header.dataSizeWidth = std::max(header.dataSizeWidth, varintLength(volumes_->volumeSize()));
+  const size_t callerWidth = data_.callerWidth;
+  header.dataSizeWidth = std::max(callerWidth, varintLength(volumes_->volumeSize()));
   header.dataSize = 0;
-  const std::vector<uint8_t> plain = buildEntryHeader(header);
   // At least one byte of data goes with the header.
-  makeRoom(sealedSize(plain.size()) + 1);
-  data_.placed = placeHeader(plain);
+  const uint64_t widest = sealedSize(buildEntryHeader(header).size());
+  makeRoom(widest + 1);
+  const uint64_t left = data_.totalSize > data_.written ? data_.totalSize - data_.written : 0;
+  data_.partCap = std::min(volumes_->volumeSize() - volumeUsed() - widest - endReserve_, left);
+  header.dataSizeWidth = std::max(callerWidth, varintLength(data_.partCap));
+  data_.placed = placeHeader(buildEntryHeader(header));
   data_.partBytes = 0;
   partHash_.init(hashTypeOf(header.checksum.kind), hashThreads_);
 }
@@ -72,13 +77,15 @@ void ArchiveWriter::appendToParts(const void* data, size_t size) {
   const uint64_t limit = volumes_->volumeSize();
   while (size > 0) {
     const uint64_t used = volumeUsed() + endReserve_;
-    const uint64_t room = used < limit ? limit - used : 0;
+    const uint64_t room = std::min(used < limit ? limit - used : 0, data_.partCap - data_.partBytes);
     if (room == 0) {
       finishPart(true);
       nextVolume();
       data_.header.splitBefore = true;
       data_.parts++;
+      data_.written += data_.partBytes;
       placePart();
+      if (data_.partCap == 0) throw PackError("the data of '" + data_.header.name + "' outgrew its size");
       continue;
     }
     const size_t take = static_cast<size_t>(std::min<uint64_t>(room, size));
