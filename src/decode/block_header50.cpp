@@ -35,21 +35,7 @@ bool Decoder::readTables50() {
   if (!block_.hasTables) return true;
   if (input_.pos > dataEnd_ - 25 && !refillInput()) return false;
 
-  uint8_t bitLengths[kLengthTableSymbols];
-  for (uint32_t i = 0; i < kLengthTableSymbols;) {
-    const uint32_t length = input_.readBits(4);
-    if (length != 15) {
-      bitLengths[i++] = static_cast<uint8_t>(length);
-      continue;
-    }
-    const uint32_t zeros = input_.readBits(4);
-    if (zeros == 0) {
-      bitLengths[i++] = 15;
-      continue;
-    }
-    for (uint32_t n = zeros + 2; n > 0 && i < kLengthTableSymbols; n--) bitLengths[i++] = 0;
-  }
-  buildTable(bitLengths, kLengthTableSymbols, bitLenTable_);
+  readCodeLengthTable(input_, bitLenTable_);
 
   uint8_t lengths[kAllCodeLengths];
   for (uint32_t i = 0; i < kAllCodeLengths;) {

@@ -37,9 +37,15 @@ void Decoder::decode(ByteSource& input, ByteSink& output, uint32_t methodVersion
   if (windowSize_ == 0) return;
   source_ = &input;
   sink_ = &output;
-  // Method 2.9 and several threads for 5.0 are still to come: version 50
-  // always decodes on this thread, and other versions produce no output.
-  if (methodVersion == 50) decodeMethod50(solid);
+  // Several threads for 5.0 are still to come: version 50 always decodes
+  // on this thread. Other versions produce no output.
+  if (methodVersion == 50) {
+    decodeMethod50(solid);
+    // The table slots hold the other method's alphabets now.
+    tablesRead_ = false;
+  } else if (methodVersion == 29) {
+    decodeMethod29(solid);
+  }
   source_ = nullptr;
   sink_ = nullptr;
 }
@@ -63,6 +69,12 @@ void Decoder::resetState(bool solid) {
   producedSize_ = 0;
   block_ = {};
   block_.blockSize = BlockHeader50::kNoBlock;
+  if (!solid) {
+    std::memset(oldLengths29_, 0, sizeof oldLengths29_);
+    tablesRead_ = false;
+    ppmEscape_ = 2;
+    blockKind_ = BlockLz;
+  }
   resetFilters29(solid);
 }
 

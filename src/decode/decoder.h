@@ -9,6 +9,7 @@
 #include "decode/filter29.h"
 #include "decode/filter50.h"
 #include "decode/huff_table.h"
+#include "decode/slots29.h"
 #include "decode/split_window.h"
 
 namespace vek {
@@ -90,6 +91,21 @@ class Decoder {
   void copyWindowBytes(uint32_t start, uint32_t length, uint8_t* destination);
   void copyBlockOut(uint32_t start, uint32_t length);
 
+  // Method 2.9.
+  enum BlockKind29 : uint32_t { BlockLz = 0, BlockPpm = 1 };
+  // How the decoding of one kind of block came to an end.
+  enum class BlockRun29 {
+    Switched,  // a block of the other kind follows
+    Ended,     // the entry's data ends here (or cannot be read further)
+    Full,      // the entry's output is complete
+  };
+  void decodeMethod29(bool solid);
+  BlockRun29 decodeLzBlocks29();
+  bool readTables29();
+  bool readCodeLengths29();
+  bool endOfBlock29();
+  bool readFilterCode29();
+
   // Method 2.9 filters. Where a call's filtered data lies in filter memory.
   struct FilterResult29 {
     uint32_t offset;
@@ -137,6 +153,14 @@ class Decoder {
   GrowArray<uint8_t> filterInput_;
   GrowArray<uint8_t> deltaOutput_;
 
+  // Method 2.9: what a solid entry takes over from the previous one.
+  uint32_t blockKind_ = BlockLz;
+  bool tablesRead_ = false;
+  uint8_t oldLengths29_[kAllCodeLengths29] = {};
+  uint32_t ppmEscape_ = 2;
+  uint32_t prevLowDist_ = 0;
+  int32_t lowDistRepeat_ = 0;
+
   // Definitions persist across the entries of a solid archive; calls never
   // outlive an entry. Both memories are allocated on first use.
   GrowArray<FilterDef29> filterDefs29_;
@@ -145,6 +169,8 @@ class Decoder {
   std::unique_ptr<uint8_t[]> filterMemory_;
   std::unique_ptr<uint8_t[]> filterCode_;
   GrowArray<uint8_t> filterProgram_;
+  // Filter code as read from the stream, before it is parsed.
+  GrowArray<uint8_t> filterCodeIn_;
 };
 
 // Copies `length` bytes (one to two pieces' worth) by the first and the

@@ -120,12 +120,34 @@ FilterCall29* Decoder::freeFilterCallSlot() {
   return &filterCalls29_[kept];
 }
 
+// Main symbol 257: a first byte, the code's length and its bytes, in the
+// bit stream. Code beyond what the parser reads is dropped.
+bool Decoder::readFilterCode29() {
+  const auto first = static_cast<uint8_t>(input_.readBits(8));
+  uint32_t length = (first & 7) + 1;
+  if (length == 7) {
+    length = input_.readBits(8) + 7;
+  } else if (length == 8) {
+    length = input_.readBits(16);
+  }
+  const uint32_t kept = std::min<uint32_t>(length, kCodeBufferSize);
+  filterCodeIn_.resize(kept);
+  for (uint32_t i = 0; i < length; i++) {
+    // Data that ends before the last byte spoils the code; the last byte
+    // is taken from the buffer as it stands.
+    if (input_.pos >= dataEnd_ - 1 && !refillInput() && i + 1 < length) return false;
+    const uint8_t byte = readByte(input_);
+    if (i < kept) filterCodeIn_[i] = byte;
+  }
+  return addFilterCode29(first, filterCodeIn_.data(), length);
+}
+
 bool Decoder::addFilterCode29(uint8_t first, const uint8_t* code, uint32_t length) {
   if (!filterMemory_) filterMemory_.reset(new uint8_t[kFilterMemoryAllocation]());
   if (!filterCode_) filterCode_.reset(new uint8_t[kCodeBufferAllocation]);
   // Bytes past the code read as zeros.
   const uint32_t kept = std::min<uint32_t>(length, kCodeBufferSize);
-  std::memcpy(filterCode_.get(), code, kept);
+  if (kept > 0) std::memcpy(filterCode_.get(), code, kept);
   std::memset(filterCode_.get() + kept, 0, kCodeBufferAllocation - kept);
   BitReader reader;
   reader.buffer = filterCode_.get();

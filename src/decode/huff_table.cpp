@@ -57,6 +57,24 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   fillQuickTable(table);
 }
 
+void readCodeLengthTable(BitReader& input, HuffTable& table) {
+  uint8_t lengths[kLengthTableSymbols];
+  for (uint32_t i = 0; i < kLengthTableSymbols;) {
+    const uint32_t length = input.readBits(4);
+    if (length != 15) {
+      lengths[i++] = static_cast<uint8_t>(length);
+      continue;
+    }
+    const uint32_t zeros = input.readBits(4);
+    if (zeros == 0) {
+      lengths[i++] = 15;
+      continue;
+    }
+    for (uint32_t n = zeros + 2; n > 0 && i < kLengthTableSymbols; n--) lengths[i++] = 0;
+  }
+  buildTable(lengths, kLengthTableSymbols, table);
+}
+
 uint32_t decodeLongSymbol(const HuffTable& table, uint32_t v) {
   uint32_t length = table.quickBits + 1;
   while (length < kMaxCodeBits && v >= table.limits[length]) length++;

@@ -32,6 +32,11 @@ struct HuffTable {
 // accepted: damaged input must decode to something, never fail.
 void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table);
 
+// Reads the code lengths of the code-length alphabet (kLengthTableSymbols,
+// 4 bits each; 15 escapes to 4 more bits n: n = 0 is the length 15, else
+// n + 2 zero lengths) and builds `table` from them.
+void readCodeLengthTable(BitReader& input, HuffTable& table);
+
 // The search for codes longer than the quick bits, v being the peeked
 // value: the code length in the high 16 bits, the symbol in the low. It
 // leaves the reader alone, so that a caller's reader can stay in registers.

@@ -290,7 +290,7 @@ TEST_F(Decode50Test, OtherVersionsProduceNothing) {
   s.stream.tables();
   s.literals({1, 2, 3});
   s.stream.endBlock();
-  for (uint32_t version : {0u, 15u, 20u, 29u, 36u, 70u}) {
+  for (uint32_t version : {0u, 15u, 20u, 36u, 70u}) {
     EXPECT_TRUE(decode(s.stream.bytes(), 3, false, version).empty()) << version;
   }
 }

@@ -58,26 +58,28 @@ SlotCode distanceSlot(uint32_t distance) {
 
 }  // namespace
 
-void Stream50::tables(const Tables50& tables, const std::vector<LengthCode>& prefix) {
-  hasTables_ = true;
-  // The code-length alphabet's own lengths: 4 bits each, where 15 escapes
-  // to a 4-bit n: n = 0 is the length 15, else n + 2 zero lengths.
-  const std::vector<uint8_t>& bitLen = tables.bitLen;
+void putCodeLengthAlphabet(BitWriter& out, const std::vector<uint8_t>& bitLen) {
   for (size_t i = 0; i < bitLen.size();) {
     size_t zeros = 0;
     while (i + zeros < bitLen.size() && bitLen[i + zeros] == 0 && zeros < 17) zeros++;
     if (zeros >= 3) {
-      body_.put(15, 4);
-      body_.put(static_cast<uint32_t>(zeros - 2), 4);
+      out.put(15, 4);
+      out.put(static_cast<uint32_t>(zeros - 2), 4);
       i += zeros;
     } else if (bitLen[i] == 15) {
-      body_.put(15, 4);
-      body_.put(0, 4);
+      out.put(15, 4);
+      out.put(0, 4);
       i++;
     } else {
-      body_.put(bitLen[i++], 4);
+      out.put(bitLen[i++], 4);
     }
   }
+}
+
+void Stream50::tables(const Tables50& tables, const std::vector<LengthCode>& prefix) {
+  hasTables_ = true;
+  const std::vector<uint8_t>& bitLen = tables.bitLen;
+  putCodeLengthAlphabet(body_, bitLen);
   const CodeBook codes(bitLen);
   for (const LengthCode& code : prefix) {
     codes.put(body_, code.code);

@@ -19,6 +19,10 @@ class CodeBook {
   std::vector<uint32_t> codes_;
 };
 
+// The code-length alphabet's own lengths, 4 bits each, where 15 escapes to
+// a 4-bit n: n = 0 is the length 15, else n + 2 zero lengths.
+void putCodeLengthAlphabet(BitWriter& out, const std::vector<uint8_t>& bitLen);
+
 // Code lengths of the four tables that a block header may carry.
 struct Tables50 {
   std::vector<uint8_t> main = std::vector<uint8_t>(306, 9);
