@@ -146,10 +146,14 @@ TEST_F(VolumeSetTest, ThePartChecksumCoversThePartsBytes) {
   EXPECT_THAT(::testing::PrintToString(checkArchive(middle).problems), HasSubstr("part CRC32 mismatch"));
 }
 
+// A header is never cut: one that no volume can hold ends the run, and
+// nothing is left behind. (A long stream name makes a long header without
+// a long path.)
 TEST_F(VolumeSetTest, TooSmallAVolume) {
-  const std::string folder(200, 'n');
-  scratch.write("tree/" + folder + "/" + folder + "/" + folder + "/" + folder + "/" + folder + "/x", "x");
-  EXPECT_THAT(packFailure({"--volume-size", "1K", scratch.text("set.vek"), scratch.text("tree")}),
+  scratch.write("tree/f.txt", "x");
+  scratch.write("stream.bin", "s");
+  const std::string stream = "f.txt:" + std::string(1100, 'n') + "=" + scratch.text("stream.bin");
+  EXPECT_THAT(packFailure({"--volume-size", "1K", "--add-stream", stream, scratch.text("set.vek"), scratch.text("tree")}),
               HasSubstr("--volume-size 1024 leaves no room"));
   EXPECT_FALSE(std::filesystem::exists(scratch.path("set.part1.vek")));
   EXPECT_THAT(packFailure({"--volume-size", "1000", scratch.text("set.vek"), scratch.text("tree")}),
