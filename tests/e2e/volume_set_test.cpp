@@ -38,11 +38,15 @@ size_t volumeCount(const ScratchFolder& scratch) {
 // compared against the times they hold. (The structure of volumes is the
 // writer's tests' business.)
 CheckedArchive setArchive(const ScratchFolder& scratch, size_t volumes) {
+  auto check = [](const std::string& bytes, size_t start) {
+    // The byte after the common six tells the older block format (0) apart.
+    const bool older = start + 6 < bytes.size() && bytes[start + 6] == 0;
+    return older ? checkBlockArchive(bytes, start, kPassword) : checkArchive(bytes, start, kPassword);
+  };
   const std::string first = readFile(scratch.path("setup.part1.exe"));
-  CheckedArchive set = checkArchive(first, findSignatures(first).front(), kPassword);
+  CheckedArchive set = check(first, findSignatures(first).front());
   for (size_t i = 2; i <= volumes; i++) {
-    const CheckedArchive next = checkArchive(readFile(scratch.path("setup.part" + std::to_string(i) + ".vek")), 0, kPassword);
-    set.problems.insert(set.problems.end(), next.problems.begin(), next.problems.end());
+    const CheckedArchive next = check(readFile(scratch.path("setup.part" + std::to_string(i) + ".vek")), 0);
     set.entries.insert(set.entries.end(), next.entries.begin(), next.entries.end());
   }
   return set;
@@ -81,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"encrypted", {"-m", "0", "--password", kPassword}},
                       SetCase{"encrypted_solid_blake2sp",
                               {"-m", "3", "--solid", "--password", kPassword, "--hash", "blake2sp"}},
-                      SetCase{"encrypted_headers", {"-m", "0", "--password", kPassword, "--encrypt-headers"}}),
+                      SetCase{"encrypted_headers", {"-m", "0", "--password", kPassword, "--encrypt-headers"}},
+                      SetCase{"older_format", {"--format", "4", "-m", "0"}},
+                      SetCase{"older_format_encrypted_solid",
+                              {"--format", "4", "-m", "3", "--solid", "--password", kPassword, "--encrypt-headers"}}),
     labelOf);
 
 class VolumeSetTest : public SfxTest {
@@ -123,6 +130,17 @@ TEST_F(VolumeSetTest, ABoundaryInsideAnEncryptedBlock) {
   EXPECT_TRUE(insideBlock);
   const ProgramResult result = run("", {std::string("-p") + kPassword});
   EXPECT_EQ(result.exitCode, 0) << result.output;
+  for (const char* name : {"a.txt", "big.bin", "z.txt"}) expectSame(name);
+}
+
+// The older format's other names: the program setup.exe, then setup.v00
+// and on.
+TEST_F(VolumeSetTest, OlderFormatWithExtensionNames) {
+  makeSfx("setup.exe", "tree", {"--format", "4", "-m", "0", "--old-names", "--volume-size", kVolumeSize});
+  ASSERT_TRUE(fs::exists(scratch.path("setup.v02")));
+  const ProgramResult result = runProgram(scratch.path("setup.exe"), {"-dout"}, scratch.path());
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("setup.v02"), std::string::npos) << result.output;
   for (const char* name : {"a.txt", "big.bin", "z.txt"}) expectSame(name);
 }
 

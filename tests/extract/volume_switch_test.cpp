@@ -61,6 +61,8 @@ TEST_F(VolumeSwitch, EntriesRunAcrossVolumes) {
       {"-m", "0", "--password", "pw"},
       {"-m", "3", "--solid", "--password", "pw", "--hash", "blake2sp"},
       {"-m", "0", "--password", "pw", "--encrypt-headers"},
+      {"--format", "4", "-m", "0"},
+      {"--format", "4", "-m", "3", "--solid", "--password", "pw", "--encrypt-headers"},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(::testing::PrintToString(way));
@@ -158,6 +160,27 @@ TEST_F(VolumeSwitch, ADamagedPartInAMiddleVolume) {
   EXPECT_FALSE(fs::exists(out("big.bin")));
   expectFile("a.txt");
   expectFile("z.txt");
+}
+
+// The older format's extension scheme: set.vek, set.v00, set.v01 ...; a
+// missing one is asked for under that name.
+TEST_F(VolumeSwitch, TheExtensionScheme) {
+  pack("set.vek", {"--format", "4", "--old-names", "--volume-size", "8000", scratch.text("in") + "/"});
+  ASSERT_TRUE(fs::exists(scratch.path("set.v02")));
+  extract("set.vek");
+  EXPECT_EQ(errorState.code, ExitSuccess) << ::testing::PrintToString(ui.lines);
+  for (const char* name : {"a.txt", "big.bin", "z.txt"}) expectFile(name);
+  EXPECT_EQ(fs::path(ui.announcedArchives.at(1)), scratch.path("set.v00"));
+
+  fs::remove_all(out());
+  fs::remove(scratch.path("set.v01"));
+  ui = RecordingInterface();
+  errorState.code = ExitSuccess;
+  extract("set.vek");
+  ASSERT_EQ(ui.volumeQuestions.size(), 1u);
+  EXPECT_EQ(fs::path(ui.volumeQuestions[0]), scratch.path("set.v01"));
+  EXPECT_EQ(errorState.code, ExitDataError);
+  EXPECT_FALSE(fs::exists(out("big.bin")));
 }
 
 // A volume that ends between two entries: the run switches at the end

@@ -3,6 +3,7 @@
 // each part, as the independent checker reads them.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "command_line.h"
@@ -54,8 +55,8 @@ TEST(VolumeName, BothSchemes) {
 class VolumeSetTest : public PackTest {
  protected:
   // Packs the tree into a set named `archive`; yields the volumes' bytes.
-  std::vector<std::string> packSet(const std::string& archive, const std::vector<std::string>& arguments) {
-    std::vector<std::string> line = {"create", "-q", "-m0", scratch.text(archive)};
+  std::vector<std::string> packSet(const std::vector<std::string>& arguments) {
+    std::vector<std::string> line = {"create", "-q", "-m0", scratch.text("set.vek")};
     line.insert(line.end(), arguments.begin(), arguments.end());
     line.push_back(scratch.text("tree"));
     try {
@@ -64,9 +65,11 @@ class VolumeSetTest : public PackTest {
       ADD_FAILURE() << "vekpack failed: " << error.what();
       return {};
     }
+    const bool oldNames = std::find(arguments.begin(), arguments.end(), "--old-names") != arguments.end();
     std::vector<std::string> volumes;
-    for (size_t i = 1;; i++) {
-      const std::filesystem::path name = scratch.path("set.part" + std::to_string(i) + ".vek");
+    for (size_t i = 0;; i++) {
+      const std::filesystem::path name = scratch.path(
+          volumeName("set.vek", oldNames ? VolumeNaming::Extension : VolumeNaming::Numbered, false, i));
       if (!std::filesystem::exists(name)) return volumes;
       volumes.push_back(readFile(name));
     }
@@ -82,7 +85,7 @@ TEST_F(VolumeSetTest, AnEntryRunsAcrossVolumesInParts) {
   scratch.write("tree/a.bin", patternBytes(3000, 1));
   scratch.write("tree/big.bin", big);
   scratch.write("tree/z.txt", "last\n");
-  const std::vector<std::string> volumes = packSet("set.vek", {"--volume-size", "4K"});
+  const std::vector<std::string> volumes = packSet({"--volume-size", "4K"});
   ASSERT_GE(volumes.size(), 4u);
 
   std::string joined;
@@ -119,7 +122,7 @@ TEST_F(VolumeSetTest, EncryptedPartsEndInsideABlock) {
     SCOPED_TRACE(::testing::PrintToString(options));
     std::vector<std::string> arguments = {"--volume-size", "5000"};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    const std::vector<std::string> volumes = packSet("set.vek", arguments);
+    const std::vector<std::string> volumes = packSet(arguments);
     ASSERT_GE(volumes.size(), 4u);
     bool insideBlock = false;
     for (const std::string& volume : volumes) {
@@ -137,13 +140,61 @@ TEST_F(VolumeSetTest, EncryptedPartsEndInsideABlock) {
 // A damaged part is found by its own checksum.
 TEST_F(VolumeSetTest, ThePartChecksumCoversThePartsBytes) {
   scratch.write("tree/big.bin", patternBytes(9000, 5));
-  const std::vector<std::string> volumes = packSet("set.vek", {"--volume-size", "4K"});
+  const std::vector<std::string> volumes = packSet({"--volume-size", "4K"});
   ASSERT_GE(volumes.size(), 3u);
   std::string middle = volumes[1];
   const CheckedEntry* part = findEntry(checkArchive(middle), "big.bin");
   ASSERT_NE(part, nullptr);
   middle[part->dataOffset + 10] ^= 1;
   EXPECT_THAT(::testing::PrintToString(checkArchive(middle).problems), HasSubstr("part CRC32 mismatch"));
+}
+
+// The older format's volumes: block flags for a volume, the first one and
+// the naming scheme; parts with split flags whose CRC32 covers their stored
+// bytes, encrypted or not.
+TEST_F(VolumeSetTest, OlderFormatVolumes) {
+  constexpr uint32_t kBlockVolume = 0x0001, kBlockNumbered = 0x0010, kBlockFirst = 0x0100;
+  constexpr uint32_t kBlockSplitBefore = 0x0001, kBlockSplitAfter = 0x0002;
+  const std::string big = patternBytes(13000, 7);
+  scratch.write("tree/a.bin", patternBytes(3000, 1));
+  scratch.write("tree/big.bin", big);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--old-names"},
+        std::vector<std::string>{"--password", "pw", "--encrypt-headers"}}) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    std::vector<std::string> arguments = {"--format", "4", "--volume-size", "4K"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const std::vector<std::string> volumes = packSet(arguments);
+    ASSERT_GE(volumes.size(), 4u);
+    const bool numbered = options.empty() || options[0] != "--old-names";
+    const bool encrypted = !options.empty() && options[0] == "--password";
+    std::string joined;
+    std::vector<uint32_t> splitFlags;
+    for (size_t i = 0; i < volumes.size(); i++) {
+      SCOPED_TRACE("volume " + std::to_string(i + 1));
+      EXPECT_LE(volumes[i].size(), 4096u);
+      const CheckedArchive archive = checkBlockArchive(volumes[i], 0, encrypted ? "pw" : "");
+      EXPECT_TRUE(archive.problems.empty()) << ::testing::PrintToString(archive.problems);
+      EXPECT_TRUE(archive.archiveFlags & kBlockVolume);
+      EXPECT_EQ((archive.archiveFlags & kBlockFirst) != 0, i == 0);
+      EXPECT_EQ((archive.archiveFlags & kBlockNumbered) != 0, numbered);
+      for (const CheckedEntry& entry : archive.entries) {
+        if (entry.name != "big.bin") continue;
+        joined += entry.data;
+        splitFlags.push_back(entry.blockFlags & (kBlockSplitBefore | kBlockSplitAfter));
+      }
+    }
+    if (!encrypted) {
+      EXPECT_EQ(joined, big);
+    }
+    ASSERT_GE(splitFlags.size(), 3u);
+    EXPECT_EQ(splitFlags.front(), kBlockSplitAfter);
+    EXPECT_EQ(splitFlags.back(), kBlockSplitBefore);
+    for (size_t i = 0; i < volumes.size(); i++) {
+      std::filesystem::remove(scratch.path(
+          volumeName("set.vek", numbered ? VolumeNaming::Numbered : VolumeNaming::Extension, false, i)));
+    }
+  }
 }
 
 // A header is never cut: one that no volume can hold ends the run, and
@@ -158,8 +209,8 @@ TEST_F(VolumeSetTest, TooSmallAVolume) {
   EXPECT_FALSE(std::filesystem::exists(scratch.path("set.part1.vek")));
   EXPECT_THAT(packFailure({"--volume-size", "1000", scratch.text("set.vek"), scratch.text("tree")}),
               HasSubstr("at least 1K"));
-  EXPECT_THAT(packFailure({"--format", "4", "--volume-size", "1M", scratch.text("set.vek"), scratch.text("tree")}),
-              HasSubstr("--format 4"));
+  EXPECT_THAT(packFailure({"--old-names", "--volume-size", "1M", scratch.text("set.vek"), scratch.text("tree")}),
+              HasSubstr("--old-names needs --format 4"));
 }
 
 }  // namespace

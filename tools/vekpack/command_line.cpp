@@ -48,6 +48,8 @@ const char kUsageText[] =
     "      --volume-size SIZE  cut the archive into volumes of at most SIZE bytes (K, M, G:\n"
     "                          binary units; at least 1K): NAME.part1.vek, NAME.part2.vek ...,\n"
     "                          with --sfx the first NAME.part1.exe; a module does not count\n"
+    "      --old-names         with --format 4 and --volume-size: NAME.vek (or NAME.exe),\n"
+    "                          NAME.v00, NAME.v01 ...\n"
     "  -q, --quiet             no progress line\n";
 
 namespace {
@@ -242,6 +244,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "owner") options.owner = true;
   else if (name == "unix-times") options.unixTimes = true;
   else if (name == "encrypt-headers") options.encryptHeaders = true;
+  else if (name == "old-names") options.oldNames = true;
   else return false;
   return true;
 }
@@ -341,6 +344,10 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
     checkFormat4(options, methodGiven, kdfGiven);
   } else if (olderFormatFilter(options.filter.mode)) {
     fail("--filter itanium, audio:N and rgb:W need --format 4");
+  }
+  // The current format always numbers its volumes.
+  if (options.oldNames && (options.format != 4 || options.volumeSize == 0)) {
+    fail("--old-names needs --format 4 and --volume-size");
   }
   return options;
 }

@@ -139,13 +139,11 @@ void createArchive(const PackOptions& options) {
   checkAttachments(options, scan.items);
   const std::vector<ItemRedirection> plan = planRedirections(scan.items, options.dedup);
 
-  if (options.volumeSize != 0 && options.format == 4) {
-    throw PackError("--volume-size is not available with --format 4 yet");
-  }
   std::optional<PendingArchive> pending;
   std::optional<VolumeSet> volumes;
+  const VolumeNaming naming = options.oldNames ? VolumeNaming::Extension : VolumeNaming::Numbered;
   if (options.volumeSize != 0) {
-    volumes.emplace(options.archive, VolumeNaming::Numbered, !options.sfxModule.empty(), options.volumeSize);
+    volumes.emplace(options.archive, naming, !options.sfxModule.empty(), options.volumeSize);
   } else {
     pending.emplace(options.archive);
   }
@@ -155,9 +153,13 @@ void createArchive(const PackOptions& options) {
   PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
   if (options.format == 4) {
     writeBlockArchive(out, options, time, progress, keys.block.get(), options.commentFile.empty() ? nullptr : &comment,
-                      scan.items);
+                      scan.items, volumes ? &*volumes : nullptr, naming);
     progress.clear();
-    pending->commit(!options.sfxModule.empty());
+    if (volumes) {
+      volumes->commit();
+    } else {
+      pending->commit(!options.sfxModule.empty());
+    }
     return;
   }
   ArchiveWriter writer(out, options, time, progress, keys.current.get());
