@@ -47,6 +47,20 @@ void PackedStream::startEntry(ArchiveReader& archive, EntryRecord& entry, uint32
   packedHash_.init(static_cast<HashType>(entry.hashType), hashThreads);
 }
 
+void PackedStream::continueInVolume(const EntryRecord& part, int64_t volumeSize, uint32_t hashThreads) {
+  continuesInNextVolume_ = part.splitAfter != 0;
+  packedLeft_ = part.packedSize;
+  readThisVolume_ = 0;
+  volumeSize_ = volumeSize;
+  packedHash_.init(static_cast<HashType>(part.hashType), hashThreads);
+}
+
+void PackedStream::startVolume(int64_t volumeSize) {
+  continuesInNextVolume_ = false;
+  readThisVolume_ = 0;
+  volumeSize_ = volumeSize;
+}
+
 bool PackedStream::setupDecryption(int method, const ProtectedPassword& password, const uint8_t* salt,
                                    const uint8_t* iv, uint32_t log2Count, uint8_t* hashKey, uint8_t* check) {
   const bool keyed = cipher_.setKey(method, password, salt, iv, log2Count, hashKey, check);

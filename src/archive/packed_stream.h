@@ -48,6 +48,15 @@ class PackedStream : public ByteSource {
   // Unpacked bytes written so far, for the progress display.
   void countUnpacked(size_t count) { unpackedWritten_ += static_cast<int64_t>(count); }
 
+  // After a volume switch: the entry's part in the new volume of
+  // `volumeSize` bytes, as its header there states it.
+  void continueInVolume(const EntryRecord& part, int64_t volumeSize, uint32_t hashThreads);
+  // After a switch at the end of a volume: no entry continues, the new
+  // volume has `volumeSize` bytes.
+  void startVolume(int64_t volumeSize);
+  // The total of all volumes is not known once one of them was missing.
+  void forgetAllVolumes() { allVolumesBytes_ = 0; }
+
   bool continuesInNextVolume() const { return continuesInNextVolume_; }
   bool volumeSwitchFailed() const { return volumeSwitchFailed_; }
   bool decrypting() const { return decryptor_ != nullptr; }

@@ -4,6 +4,7 @@
 
 #include "archive/archive_reader.h"
 #include "archive/extract_options.h"
+#include "archive/volume_name.h"
 #include "base/error_state.h"
 #include "base/path_names.h"
 #include "base/user_interface.h"
@@ -60,6 +61,7 @@ void ExtractionRun::extractArchive(const char16_t* name) {
     return;
   }
   if (archive.stopReading) return;
+  if (archive.volume) addFollowingVolumes(name, !archive.newNumbering);
   stream_.startArchive(archive.file().length());
   matchedCount_ = 0;
   lastFileOk_ = false;
@@ -72,6 +74,21 @@ void ExtractionRun::extractArchive(const char16_t* name) {
     if (UserInterface* ui = userInterface()) ui->announceArchive(name, !options_.testMode);
   }
   while (processEntry(archive, archive.nextHeader())) {
+  }
+}
+
+// Progress runs over the whole set: the volumes that follow `first`, as
+// far as they are there now.
+void ExtractionRun::addFollowingVolumes(const char16_t* first, bool extensionScheme) {
+  char16_t name[kPathSize];
+  char16_t previous[kPathSize];
+  copyBounded(name, first, kPathSize);
+  FoundFile found;
+  for (;;) {
+    copyBounded(previous, name, kPathSize);
+    nextVolumeName(name, kPathSize, extensionScheme);
+    if (sameText(name, previous) || !findOne(name, &found)) return;
+    stream_.addToAllVolumes(static_cast<int64_t>(found.size));
   }
 }
 

@@ -52,6 +52,7 @@ class ExtractionRun {
   bool skippedByUpdateRules(const EntryRecord& entry) const;
   bool startDecryption(ArchiveReader& archive, EntryRecord& entry);
   bool askEntryPassword(const EntryRecord& entry);
+  void addFollowingVolumes(const char16_t* first, bool extensionScheme);
   void forgetPassword();
   bool writeEntry(ArchiveReader& archive, EntryState& state);
   bool writeLink(ArchiveReader& archive, EntryState& state, bool writeData);

@@ -56,8 +56,16 @@ class RecordingInterface : public UserInterface {
     return answer;
   }
 
-  bool askNextVolume(char16_t* name, size_t) override {
+  // A confirmed question takes the next of `volumeNames`, if any.
+  bool askNextVolume(char16_t* name, size_t size) override {
     volumeQuestions.push_back(name);
+    if (volumeAnswer && !volumeNames.empty()) {
+      const std::u16string next = volumeNames.front();
+      volumeNames.erase(volumeNames.begin());
+      const size_t n = next.size() < size ? next.size() : size - 1;
+      next.copy(name, n);
+      name[n] = 0;
+    }
     return volumeAnswer;
   }
   bool askLicense() override { return licenseAnswer; }
@@ -85,6 +93,7 @@ class RecordingInterface : public UserInterface {
   std::u16string passwordAnswer;  // empty: the question is cancelled
   std::vector<std::u16string> volumeQuestions;
   bool volumeAnswer = false;
+  std::vector<std::u16string> volumeNames;
   bool licenseAnswer = true;
 };
 

@@ -58,6 +58,9 @@ class SelfExtractor:
         self.exe = self.root / "setup.exe"
         subprocess.run([str(vekpack()), "create", "-q", *options, str(self.exe), str(self.tree)],
                        check=True, capture_output=True)
+        if "--volume-size" in extra:
+            # A volume set: the program is its first volume.
+            self.exe = self.root / "setup.part1.exe"
 
     def start(self, gui, *args, env=None):
         program = Program([str(self.exe), *args], env)
@@ -261,3 +264,61 @@ def test_cancel_during_a_run(gui):
     program.finish(exit_code=EXIT_USER_BREAK)
     check(files_in(sfx.dest) < 2000, "the run went on to the end after Cancel")
     sfx.check_no_partial_files()
+
+
+VOLUME = "需要下一压缩分卷"
+VOLUME_NAME = 101
+
+
+def volume_set():
+    """A set of four 64 KiB volumes whose big file runs through all of them."""
+    files = {"a.txt": "first\n", "big.bin": bytes(range(256)) * 800, "z.txt": "last\n"}
+    sfx = SelfExtractor("Path={dest}\n", files=files, extra=["-m0", "--volume-size", "64K"])
+    check((sfx.root / "setup.part4.vek").is_file() and not (sfx.root / "setup.part5.vek").exists(),
+          f"volumes: {sorted(p.name for p in sfx.root.iterdir())}")
+    return sfx
+
+
+def test_missing_volume_cancelled(gui):
+    sfx = volume_set()
+    (sfx.root / "setup.part3.vek").rename(sfx.root / "gone.vek")
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    gui.wait(VOLUME, 40000)
+    check_equal(gui.list(VOLUME)[VOLUME_NAME].text.lower(), windows_path(sfx.root / "setup.part3.vek").lower(),
+                "the volume asked for")
+    gui.screenshot("sfx-next-volume", VOLUME)
+    gui.click(VOLUME, IDCANCEL)
+    gui.gone(VOLUME)
+    code, _, _ = gui.driver("wait", ERROR_BOX, 4000, timeout_s=40)
+    if code == 0:
+        gui.click(ERROR_BOX, IDOK)
+        gui.gone(ERROR_BOX)
+    gui.wait(TITLE)
+    dialog = gui.list(TITLE)
+    check("缺少必须的分卷" in dialog[104].text, f"message list {dialog[104].text!r}")
+    check("big.bin" in dialog[104].text, f"message list {dialog[104].text!r}")
+    gui.screenshot("sfx-after-missing-volume", TITLE)
+    gui.click(TITLE, IDOK)
+    program.finish(timeout_s=60, exit_code=EXIT_DATA_ERROR)
+    check_equal((sfx.dest / "a.txt").read_text(), "first\n", "the file before the gap")
+    check(not (sfx.dest / "big.bin").exists(), "a partial big.bin was left")
+    sfx.check_no_partial_files()
+
+
+def test_moved_volume_typed_into_the_question(gui):
+    sfx = volume_set()
+    moved = sfx.root / "moved"
+    moved.mkdir()
+    (sfx.root / "setup.part4.vek").rename(moved / "last.vek")
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    gui.wait(VOLUME, 40000)
+    gui.type(VOLUME, VOLUME_NAME, windows_path(moved / "last.vek"))
+    gui.screenshot("sfx-next-volume-typed", VOLUME)
+    gui.click(VOLUME, IDOK)
+    gui.gone(TITLE, 60000)  # a clean run closes the dialog by itself
+    program.finish(timeout_s=60, exit_code=0)
+    sfx.check_extracted()

@@ -120,6 +120,9 @@ void checkName(const CheckedEntry& entry, FieldReader& reader) {
 }
 
 constexpr uint32_t kMaxKdfCount = 24;
+// Common header flags of the parts of an entry split across volumes.
+constexpr uint64_t kSplitBefore = 0x08;
+constexpr uint64_t kSplitAfter = 0x10;
 
 // What the password and one salt give.
 struct DerivedKeys {
@@ -315,6 +318,8 @@ bool blake2spMatches(const CheckedEntry& entry, std::string_view bytes, const De
 const DerivedKeys* takeData(const std::string& file, CheckedEntry& entry, FieldReader& reader, KeyRing& keys) {
   entry.data = file.substr(entry.dataOffset, entry.dataSize);
   if (!entry.crypt.present) return nullptr;
+  // A part of an entry split across volumes may end inside a block.
+  if (entry.commonFlags & (kSplitBefore | kSplitAfter)) return keys.keysFor(entry.crypt);
   if (entry.dataSize % 16 != 0) {
     reader.note("encrypted data is not a whole number of blocks");
     return nullptr;
@@ -324,7 +329,19 @@ const DerivedKeys* takeData(const std::string& file, CheckedEntry& entry, FieldR
   return derived;
 }
 
+// A part followed by another in the next volume holds the checksum of its
+// own bytes as stored; the last part holds that of the whole entry, which
+// one volume cannot show.
+void checkPart(const std::string& file, const CheckedEntry& entry, FieldReader& reader, const DerivedKeys* derived) {
+  if (!(entry.commonFlags & kSplitAfter)) return;
+  if (entry.crypt.present && derived == nullptr) return;
+  const std::string_view stored(file.data() + entry.dataOffset, entry.dataSize);
+  if (entry.hasCrc && !crcMatches(entry, stored, derived)) reader.note("part CRC32 mismatch");
+  if (entry.hasBlake2sp && !blake2spMatches(entry, stored, derived)) reader.note("part BLAKE2sp mismatch");
+}
+
 void checkData(CheckedEntry& entry, FieldReader& reader, const DerivedKeys* derived) {
+  if (entry.commonFlags & (kSplitBefore | kSplitAfter)) return;
   const bool stored = ((entry.compression >> 7) & 7) == 0;
   if (!stored) return reader.note("compressed data (method " + std::to_string((entry.compression >> 7) & 7) + ")");
   const bool carriesData = !entry.directory && !entry.hasRedirection;
@@ -502,7 +519,9 @@ CheckedArchive checkArchive(const std::string& file, size_t start, const std::st
         fields.expectEnd("the type fields");
         if (extraSize != 0) readExtraArea(header, fieldsEnd, header.size(), entry, problems, where, keys);
         checkName(entry, fields);
-        checkData(entry, fields, takeData(file, entry, fields, keys));
+        const DerivedKeys* derived = takeData(file, entry, fields, keys);
+        checkData(entry, fields, derived);
+        checkPart(file, entry, fields, derived);
         archive.entries.push_back(std::move(entry));
         break;
       }
@@ -517,7 +536,8 @@ CheckedArchive checkArchive(const std::string& file, size_t start, const std::st
         }
         break;
       case 5:
-        if (fields.varint("end flags") != 0) fields.note("another volume follows");
+        // Only a volume may announce another.
+        if (fields.varint("end flags") != 0 && !(archive.archiveFlags & 1)) fields.note("another volume follows");
         ended = true;
         break;
       default:

@@ -20,6 +20,8 @@ constexpr size_t kSaltSize = 8;
 constexpr size_t kCipherBlock = 16;
 constexpr uint32_t kEncrypted = 0x0004;
 constexpr uint32_t kSalted = 0x0400;
+constexpr uint32_t kSplitBefore = 0x0001;
+constexpr uint32_t kSplitAfter = 0x0002;
 
 size_t padded(size_t size) { return (size + kCipherBlock - 1) / kCipherBlock * kCipherBlock; }
 
@@ -195,6 +197,20 @@ void readEntry(const std::string& file, BlockReader& reader, BlockKeys& keys, Ch
   if (reader.failed()) notes.push_back("fields run past the header");
 
   if (version != 29) notes.push_back("unpack version " + std::to_string(version));
+  // A part of a file split across volumes: one followed by another holds
+  // the CRC32 of its own bytes as stored; the whole file is no volume's.
+  const uint32_t split = entry.blockFlags & (kSplitBefore | kSplitAfter);
+  if (split != 0) {
+    if (packed > file.size() - entry.dataOffset) return notes.push_back("data runs past the file");
+    entry.data = file.substr(entry.dataOffset, entry.dataSize);
+    if ((split & kSplitAfter) && crcOf(entry.data, 0, entry.data.size()) != entry.crc) {
+      notes.push_back("part CRC32 mismatch");
+    }
+    entry.blockFlags &= ~split;
+    if (entry.blockFlags & ~uint32_t{0x17F4}) notes.push_back("unexpected entry flags");
+    entry.blockFlags |= split;
+    return;
+  }
   if (entry.compression != '0') return notes.push_back("method " + std::string(1, static_cast<char>(entry.compression)));
   entry.compression = 0;
   entry.directory = (entry.blockFlags & 0xE0) == 0xE0;
@@ -305,7 +321,8 @@ CheckedArchive checkBlockArchive(const std::string& file, size_t start, const st
     switch (type) {
       case 0x73:
         archive.archiveFlags = flags;
-        if (flags & ~uint32_t{0x0088}) notes.push_back("unexpected main flags");
+        // Volumes: the volume, new numbering and first volume flags.
+        if (flags & ~uint32_t{0x0088 | 0x0001 | 0x0010 | 0x0100}) notes.push_back("unexpected main flags");
         if (size != 13) notes.push_back("main block of " + std::to_string(size) + " bytes");
         break;
       case 0x74:
@@ -325,7 +342,10 @@ CheckedArchive checkBlockArchive(const std::string& file, size_t start, const st
         break;
       }
       case 0x7B:
-        if (flags != 0 || size != kFrameSize) notes.push_back("an end block with flags or fields");
+        // Only a volume may announce another.
+        if ((flags & ~uint32_t{(archive.archiveFlags & 0x0001) ? 0x0001u : 0u}) != 0 || size != kFrameSize) {
+          notes.push_back("an end block with flags or fields");
+        }
         ended = true;
         break;
       default:

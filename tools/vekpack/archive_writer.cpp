@@ -24,7 +24,7 @@ void checkLinkTarget(const PackItem& item) {
 
 ArchiveWriter::ArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
                              PackProgress& progress, const ArchiveCipher* cipher)
-    : out_(out),
+    : out_(&out),
       options_(options),
       cipher_(cipher),
       headerCipher_(options.encryptHeaders ? cipher : nullptr),
@@ -39,11 +39,8 @@ void ArchiveWriter::setInputSizes(uint64_t totalBytes, uint64_t largestBytes) {
 }
 
 void ArchiveWriter::begin() {
-  out_.append(kArchiveSignature, kSignatureSize);
-  if (headerCipher_ != nullptr) append(headerCipher_->encryptionHeader());
-  // Stored entries carry no decoder state from one to the next, so only a
-  // compressed archive is marked solid.
-  placeHeader(buildMainHeader(options_.solid && options_.method != 0));
+  volumeStart_ = out_->size();
+  beginVolume();
 }
 
 void ArchiveWriter::addComment(const std::string& text) {
@@ -61,14 +58,14 @@ void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirec
   switch (item.node.kind) {
     case NodeKind::Folder:
       header.directory = true;
-      placeHeader(buildEntryHeader(header));
+      placeEntryHeader(buildEntryHeader(header));
       break;
     case NodeKind::Link:
       checkLinkTarget(item);
       header.redirection = item.node.linkType;
       header.redirectionTarget = item.node.linkTarget;
       header.redirectionToFolder = item.node.linkToFolder;
-      placeHeader(buildEntryHeader(header));
+      placeEntryHeader(buildEntryHeader(header));
       break;
     default:
       if (redirection.type != RedirNone) {
@@ -76,7 +73,7 @@ void ArchiveWriter::addItem(const PackItem& item, const ItemRedirection& redirec
         header.redirection = redirection.type;
         header.redirectionTarget = redirection.target;
         header.unpackedSize = item.node.size;
-        placeHeader(buildEntryHeader(header));
+        placeEntryHeader(buildEntryHeader(header));
       } else if (options_.method != 0 && item.node.size != 0) {
         writeCompressedFile(header, item.source, item.node.size);
       } else {
@@ -101,6 +98,7 @@ void ArchiveWriter::addSecurityDescriptor(const AclRequest& acl) {
 }
 
 void ArchiveWriter::end() { placeHeader(buildEndHeader()); }
+
 
 EntryHeader ArchiveWriter::serviceHeader(const char* name) const {
   EntryHeader header;
@@ -146,7 +144,7 @@ void ArchiveWriter::setOwner(const NodeInfo& node, OwnerInfo& owner) {
 
 ArchiveWriter::PlacedHeader ArchiveWriter::placeHeader(const std::vector<uint8_t>& plain) {
   PlacedHeader placed;
-  placed.offset = out_.size();
+  placed.offset = out_->size();
   if (headerCipher_ == nullptr) {
     append(plain);
   } else {
@@ -158,7 +156,52 @@ ArchiveWriter::PlacedHeader ArchiveWriter::placeHeader(const std::vector<uint8_t
 
 void ArchiveWriter::replaceHeader(const PlacedHeader& placed, const std::vector<uint8_t>& plain) {
   const std::vector<uint8_t> bytes = headerCipher_ == nullptr ? plain : headerCipher_->sealHeader(plain, placed.iv);
-  out_.writeAt(placed.offset, bytes.data(), bytes.size());
+  out_->writeAt(placed.offset, bytes.data(), bytes.size());
+}
+
+void ArchiveWriter::placeEntryHeader(const std::vector<uint8_t>& plain) {
+  if (volumes_ != nullptr) makeRoom(sealedSize(plain.size()));
+  placeHeader(plain);
+}
+
+void ArchiveWriter::beginData(const EntryHeader& header, const ArchiveCipher* cipher) {
+  data_.header = header;
+  data_.cipher = cipher;
+  data_.totalSize = header.dataSize;
+  data_.callerWidth = header.dataSizeWidth;
+  data_.written = 0;
+  data_.parts = 0;
+  if (volumes_ != nullptr) {
+    placePart();
+    return;
+  }
+  data_.placedBytes = buildEntryHeader(header);
+  data_.placed = placeHeader(data_.placedBytes);
+}
+
+ByteOutput& ArchiveWriter::dataOutput() {
+  if (volumes_ != nullptr) return partOutput_;
+  return *out_;
+}
+
+void ArchiveWriter::endData(const EntryHeader& header) {
+  if (volumes_ != nullptr) {
+    const bool splitBefore = data_.header.splitBefore;
+    const size_t width = data_.header.dataSizeWidth;
+    data_.header = header;
+    data_.header.splitBefore = splitBefore;
+    data_.header.dataSizeWidth = width;
+    finishPart(false);
+    return;
+  }
+  const std::vector<uint8_t> plain = buildEntryHeader(header);
+  if (plain != data_.placedBytes) replaceHeader(data_.placed, plain);
+}
+
+bool ArchiveWriter::abandonData() {
+  if (data_.parts != 0) return false;
+  out_->truncate(data_.placed.offset);
+  return true;
 }
 
 const ArchiveCipher* ArchiveWriter::encryptData(EntryHeader& header, CipherBlock& iv) const {
@@ -187,9 +230,9 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
   header.dataArea = true;
   header.dataSize = cipher != nullptr ? paddedSize(size) : size;
   header.unpackedSize = size;
-  const PlacedHeader placed = placeHeader(buildEntryHeader(header));
+  beginData(header, cipher);
 
-  EntryDataWriter data(out_, cipher, iv);
+  EntryDataWriter data(dataOutput(), cipher, iv);
   InputFile input(source);
   hash_.init(hashTypeOf(options_.checksum), hashThreads_);
   uint64_t left = size;
@@ -209,7 +252,7 @@ void ArchiveWriter::writeWithFile(EntryHeader& header, const std::string& source
   data.finish();
 
   header.checksum = finishedChecksum(cipher);
-  replaceHeader(placed, buildEntryHeader(header));
+  endData(header);
 }
 
 void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes) {
@@ -221,10 +264,11 @@ void ArchiveWriter::writeWithBytes(EntryHeader& header, const std::string& bytes
   header.dataArea = true;
   header.dataSize = cipher != nullptr ? paddedSize(bytes.size()) : bytes.size();
   header.unpackedSize = bytes.size();
-  placeHeader(buildEntryHeader(header));
-  EntryDataWriter data(out_, cipher, iv);
+  beginData(header, cipher);
+  EntryDataWriter data(dataOutput(), cipher, iv);
   data.write(bytes.data(), bytes.size());
   data.finish();
+  endData(header);
 }
 
 }  // namespace vek::pack

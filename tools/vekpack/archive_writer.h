@@ -15,6 +15,7 @@
 #include "pack_options.h"
 #include "pack_progress.h"
 #include "tree_scan.h"
+#include "volume_set.h"
 
 namespace vek::pack {
 
@@ -33,6 +34,9 @@ class ArchiveWriter {
   // What the compressor's window must hold: all the bytes to compress, and
   // the largest single file or comment. Called before begin().
   void setInputSizes(uint64_t totalBytes, uint64_t largestBytes);
+  // Cuts the archive into the volumes of `volumes`, the first of which is
+  // the output given. Called before begin().
+  void splitIntoVolumes(VolumeSet& volumes);
   // The signature and the main header.
   // With encrypted headers, the encryption header comes between them.
   void begin();
@@ -57,6 +61,58 @@ class ArchiveWriter {
   };
   PlacedHeader placeHeader(const std::vector<uint8_t>& plain);
   void replaceHeader(const PlacedHeader& placed, const std::vector<uint8_t>& plain);
+  // A header without data, after the main header.
+  void placeEntryHeader(const std::vector<uint8_t>& plain);
+
+  // The data of one entry: beginData places its header, the data goes to
+  // dataOutput(), and endData rewrites the header with what only the data
+  // told (its checksum, its size). In a volume set the data may run across
+  // volumes, a part in each behind a header of its own.
+  void beginData(const EntryHeader& header, const ArchiveCipher* cipher);
+  ByteOutput& dataOutput();
+  void endData(const EntryHeader& header);
+  // Drops the data begun, header and all; false when it has run into a
+  // next volume already and has to stay.
+  bool abandonData();
+
+  // The volume side (archive_writer_volumes.cpp).
+  void beginVolume();
+  void nextVolume();
+  // Moves on to the next volume unless this one still holds `bytes` more
+  // and the end header.
+  void makeRoom(uint64_t bytes);
+  uint64_t volumeUsed() const { return out_->size() - volumeStart_; }
+  uint64_t sealedSize(size_t plainSize) const;
+  void placePart();
+  void appendToParts(const void* data, size_t size);
+  void finishPart(bool splitAfter);
+
+  // Hands the data of a volume set's entry to appendToParts.
+  class PartOutput : public ByteOutput {
+   public:
+    explicit PartOutput(ArchiveWriter& writer) : writer_(writer) {}
+    void append(const void* data, size_t size) override { writer_.appendToParts(data, size); }
+
+   private:
+    ArchiveWriter& writer_;
+  };
+
+  // The entry whose data is being written, and in a volume set the part
+  // in the current volume.
+  struct DataEntry {
+    EntryHeader header;
+    const ArchiveCipher* cipher = nullptr;
+    PlacedHeader placed;
+    std::vector<uint8_t> placedBytes;
+    // The data size the header states (for data still being packed, an
+    // upper bound), and the width its caller asked for its size field.
+    uint64_t totalSize = 0;
+    size_t callerWidth = 0;
+    uint64_t written = 0;  // in finished parts
+    uint64_t partBytes = 0;
+    uint64_t partCap = 0;
+    size_t parts = 0;  // finished parts before the current one
+  };
   // The cipher for the header's data, or null when it stays plain. A cipher
   // also gives the header its encryption record and the IV in `iv`.
   const ArchiveCipher* encryptData(EntryHeader& header, CipherBlock& iv) const;
@@ -71,9 +127,10 @@ class ArchiveWriter {
   void writeCompressedFile(EntryHeader& header, const std::string& source, uint64_t size);
   void writeCompressedBytes(EntryHeader& header, const std::string& bytes);
   StreamCompressor& compressor();
-  void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
+  void append(const std::vector<uint8_t>& bytes) { out_->append(bytes.data(), bytes.size()); }
 
-  OutputFile& out_;
+  // The current volume in a volume set.
+  OutputFile* out_;
   const PackOptions& options_;
   const ArchiveCipher* cipher_;
   // Set when every header after the encryption header is encrypted.
@@ -90,6 +147,18 @@ class ArchiveWriter {
   std::unique_ptr<StreamCompressor> compressor_;
   // A compressed file was written: the next ones continue its stream.
   bool solidStarted_ = false;
+
+  VolumeSet* volumes_ = nullptr;
+  // Where this volume's archive bytes begin (behind a module), and how
+  // many its start headers take.
+  uint64_t volumeStart_ = 0;
+  uint64_t volumeHeadersEnd_ = 0;
+  // Room every volume keeps for its end header.
+  uint64_t endReserve_ = 0;
+  DataEntry data_;
+  // Hash of the stored bytes of the current part.
+  DataHash partHash_;
+  PartOutput partOutput_{*this};
 };
 
 }  // namespace vek::pack

@@ -57,15 +57,14 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   // out behind a header whose size field has room for any outcome.
   std::vector<uint8_t> held;
   std::optional<EntryDataWriter> streaming;
-  PlacedHeader placed;
   StreamCompressor& packer = compressor();
   auto movePacked = [&] {
     std::vector<uint8_t>& packed = packer.output();
     if (!streaming && held.size() + packed.size() > kPackedInMemory) {
       header.dataSize = paddedSize(packedSizeBound(size));
       header.dataSizeWidth = varintLength(header.dataSize);
-      placed = placeHeader(buildEntryHeader(header));
-      streaming.emplace(out_, cipher, iv);
+      beginData(header, cipher);
+      streaming.emplace(dataOutput(), cipher, iv);
       streaming->write(held.data(), held.size());
       std::vector<uint8_t>().swap(held);
     }
@@ -99,10 +98,10 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
   movePacked();
 
   const uint64_t packedSize = streaming ? streaming->taken() : held.size();
-  if (!options_.solid && packedSize >= size) {
-    // Nothing gained: the file goes in as it is. A solid stream cannot drop
-    // it, since later files may refer to its bytes.
-    if (streaming) out_.truncate(placed.offset);
+  // Nothing gained: the file goes in as it is. A solid stream cannot drop
+  // it, since later files may refer to its bytes, and neither can a volume
+  // set once the data has filled a volume.
+  if (!options_.solid && packedSize >= size && (!streaming || abandonData())) {
     header = stored;
     writeWithFile(header, source, size);
     return;
@@ -112,14 +111,14 @@ void ArchiveWriter::writeCompressedFile(EntryHeader& header, const std::string& 
     const uint64_t areaSize = streaming->finish();
     if (areaSize > header.dataSize) throw PackError("the packed data of '" + source + "' outgrew its size field");
     header.dataSize = areaSize;
-    replaceHeader(placed, buildEntryHeader(header));
   } else {
     header.dataSize = cipher != nullptr ? paddedSize(packedSize) : packedSize;
-    placeHeader(buildEntryHeader(header));
-    EntryDataWriter data(out_, cipher, iv);
+    beginData(header, cipher);
+    EntryDataWriter data(dataOutput(), cipher, iv);
     data.write(held.data(), held.size());
     data.finish();
   }
+  endData(header);
   if (options_.solid) solidStarted_ = true;
 }
 
@@ -144,10 +143,11 @@ void ArchiveWriter::writeCompressedBytes(EntryHeader& header, const std::string&
   header.dataArea = true;
   header.dataSize = cipher != nullptr ? paddedSize(packed.size()) : packed.size();
   header.unpackedSize = bytes.size();
-  placeHeader(buildEntryHeader(header));
-  EntryDataWriter data(out_, cipher, iv);
+  beginData(header, cipher);
+  EntryDataWriter data(dataOutput(), cipher, iv);
   data.write(packed.data(), packed.size());
   data.finish();
+  endData(header);
 }
 
 }  // namespace vek::pack

@@ -33,13 +33,16 @@ std::vector<uint8_t> frameBlock(BlockType type, uint16_t flags, const std::vecto
 
 }  // namespace
 
-std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders) {
+std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders, const BlockVolume& volume) {
   std::vector<uint8_t> fields;
   put(fields, 0, 2);  // the two authenticity positions, unused
   put(fields, 0, 4);
   uint16_t flags = 0;
   if (solid) flags |= MainBlockSolid;
   if (encryptedHeaders) flags |= MainBlockEncrypted;
+  if (volume.volume) flags |= MainBlockVolume;
+  if (volume.volume && volume.first) flags |= MainBlockFirstVolume;
+  if (volume.volume && volume.numberedNames) flags |= MainBlockNewNumbering;
   return frameBlock(BlockMain, flags, fields);
 }
 
@@ -77,6 +80,8 @@ uint16_t blockDictionaryFlags(uint64_t dictionary) {
   return static_cast<uint16_t>(bits << kEntryDictionaryShift);
 }
 
-std::vector<uint8_t> buildEndBlock() { return frameBlock(BlockEnd, 0, {}); }
+std::vector<uint8_t> buildEndBlock(bool nextVolume) {
+  return frameBlock(BlockEnd, nextVolume ? uint16_t{EndBlockNextVolume} : uint16_t{0}, {});
+}
 
 }  // namespace vek::pack

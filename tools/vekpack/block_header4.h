@@ -46,12 +46,19 @@ struct BlockEntry {
 // 4 MiB (a power of two).
 uint16_t blockDictionaryFlags(uint64_t dictionary);
 
+// How a volume of a set marks itself in its main block.
+struct BlockVolume {
+  bool volume = false;
+  bool first = false;
+  bool numberedNames = false;  // name.part1.vek rather than name.vek, name.v00
+};
+
 // `encryptedHeaders`: every later block is stored behind a salt, encrypted.
-std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders);
+std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders, const BlockVolume& volume = {});
 // The header of the entry; its length depends on the fields but not on the
 // CRC32, so a header written before its data can be rewritten in place.
 // Throws PackError when it outgrows the 16-bit size field.
 std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry);
-std::vector<uint8_t> buildEndBlock();
+std::vector<uint8_t> buildEndBlock(bool nextVolume = false);
 
 }  // namespace vek::pack

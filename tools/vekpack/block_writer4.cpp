@@ -37,7 +37,7 @@ std::string utf16LittleEndian(const std::string& utf8) {
 
 BlockArchiveWriter::BlockArchiveWriter(OutputFile& out, const PackOptions& options, uint64_t packingTime,
                                        PackProgress& progress, const BlockCipher* cipher)
-    : out_(out),
+    : out_(&out),
       options_(options),
       packingTime_(packingTime),
       progress_(progress),
@@ -51,8 +51,8 @@ void BlockArchiveWriter::setInputSizes(uint64_t totalBytes, uint64_t largestByte
 }
 
 void BlockArchiveWriter::begin() {
-  out_.append(kBlockSignature, sizeof(kBlockSignature));
-  append(buildMainBlock(options_.solid, headerCipher_ != nullptr));
+  volumeStart_ = out_->size();
+  beginVolume();
 }
 
 void BlockArchiveWriter::addComment(const std::string& utf8) {
@@ -77,6 +77,7 @@ void BlockArchiveWriter::addItem(const PackItem& item) {
     case NodeKind::Folder:
       entry.flags |= EntryDirectory;
       if (options_.host != HostUnix) entry.attributes |= kFolderAttribute;
+      if (volumes_ != nullptr) makeRoom(sealedSize(buildEntryBlock(entry).size()));
       placeBlock(buildEntryBlock(entry));
       break;
     case NodeKind::Link: {
@@ -138,7 +139,40 @@ void BlockArchiveWriter::placeBlock(const std::vector<uint8_t>& plain) {
 
 void BlockArchiveWriter::replaceBlock(uint64_t offset, const std::vector<uint8_t>& plain) {
   const std::vector<uint8_t> bytes = headerCipher_ == nullptr ? plain : headerCipher_->sealBlock(plain);
-  out_.writeAt(offset, bytes.data(), bytes.size());
+  out_->writeAt(offset, bytes.data(), bytes.size());
+}
+
+void BlockArchiveWriter::beginData(const BlockEntry& entry) {
+  data_ = entry;
+  parts_ = 0;
+  if (volumes_ != nullptr) {
+    placePart();
+    return;
+  }
+  placedOffset_ = out_->size();
+  placeBlock(buildEntryBlock(entry));
+}
+
+ByteOutput& BlockArchiveWriter::dataOutput() {
+  if (volumes_ != nullptr) return partOutput_;
+  return *out_;
+}
+
+void BlockArchiveWriter::endData(const BlockEntry& entry) {
+  if (volumes_ != nullptr) {
+    const uint16_t split = data_.flags & EntrySplitBefore;
+    data_ = entry;
+    data_.flags = static_cast<uint16_t>(data_.flags | split);
+    finishPart(false);
+    return;
+  }
+  replaceBlock(placedOffset_, buildEntryBlock(entry));
+}
+
+bool BlockArchiveWriter::abandonData() {
+  if (parts_ != 0) return false;
+  out_->truncate(placedOffset_);
+  return true;
 }
 
 void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size) {
@@ -146,10 +180,9 @@ void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& sou
   const uint8_t* key = encryptData(entry);
   entry.unpackedSize = size;
   entry.packedSize = key != nullptr ? paddedSize(size) : size;
-  const uint64_t headerOffset = out_.size();
-  placeBlock(buildEntryBlock(entry));
+  beginData(entry);
 
-  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
+  EntryDataWriter data(dataOutput(), key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
   InputFile input(source);
   uint32_t crc = 0xFFFFFFFF;
   uint64_t left = size;
@@ -169,7 +202,7 @@ void BlockArchiveWriter::writeWithFile(BlockEntry& entry, const std::string& sou
   data.finish();
 
   entry.crc32 = ~crc;
-  replaceBlock(headerOffset, buildEntryBlock(entry));
+  endData(entry);
 }
 
 void BlockArchiveWriter::writeWithBytes(BlockEntry& entry, const std::string& bytes) {
@@ -178,15 +211,18 @@ void BlockArchiveWriter::writeWithBytes(BlockEntry& entry, const std::string& by
   entry.unpackedSize = bytes.size();
   entry.packedSize = key != nullptr ? paddedSize(bytes.size()) : bytes.size();
   entry.crc32 = ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
-  placeBlock(buildEntryBlock(entry));
-  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
+  beginData(entry);
+  EntryDataWriter data(dataOutput(), key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
   data.write(bytes.data(), bytes.size());
   data.finish();
+  endData(entry);
 }
 
 void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
-                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items) {
+                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items,
+                       VolumeSet* volumes, VolumeNaming naming) {
   BlockArchiveWriter writer(out, options, packingTime, progress, cipher);
+  if (volumes != nullptr) writer.splitIntoVolumes(*volumes, naming);
   uint64_t total = comment != nullptr ? 2 * comment->size() : 0;
   uint64_t largest = total;
   for (const PackItem& item : items) {

@@ -11,6 +11,7 @@
 #include "pack_options.h"
 #include "pack_progress.h"
 #include "tree_scan.h"
+#include "volume_set.h"
 
 namespace vek::pack {
 
@@ -32,6 +33,9 @@ class BlockArchiveWriter {
   // The bytes the files hold in all and the largest file's: the
   // compressor's window needs no more.
   void setInputSizes(uint64_t totalBytes, uint64_t largestBytes);
+  // Cuts the archive into the volumes of `volumes`, the first of which is
+  // the output given. Called before begin().
+  void splitIntoVolumes(VolumeSet& volumes, VolumeNaming naming);
   void begin();
   // A service block "CMT" holding the text as UTF-16LE.
   void addComment(const std::string& utf8);
@@ -56,9 +60,40 @@ class BlockArchiveWriter {
   StreamCompressor29& compressor();
   void writeCompressedFile(BlockEntry& entry, const std::string& source, uint64_t size);
   void writeCompressedBytes(BlockEntry& entry, const std::string& bytes);
-  void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
+  void append(const std::vector<uint8_t>& bytes) { out_->append(bytes.data(), bytes.size()); }
 
-  OutputFile& out_;
+  // The data of one entry: beginData places its block, the data goes to
+  // dataOutput(), and endData rewrites the block with what only the data
+  // told. In a volume set the data may run across volumes, a part in each
+  // behind a block of its own.
+  void beginData(const BlockEntry& entry);
+  ByteOutput& dataOutput();
+  void endData(const BlockEntry& entry);
+  // Drops the data begun, block and all; false when it has run into a next
+  // volume already and has to stay.
+  bool abandonData();
+
+  // The volume side (block_writer4_volumes.cpp).
+  void beginVolume();
+  void nextVolume();
+  void makeRoom(uint64_t bytes);
+  uint64_t volumeUsed() const { return out_->size() - volumeStart_; }
+  uint64_t sealedSize(size_t plainSize) const;
+  void placePart();
+  void appendToParts(const void* data, size_t size);
+  void finishPart(bool splitAfter);
+
+  class PartOutput : public ByteOutput {
+   public:
+    explicit PartOutput(BlockArchiveWriter& writer) : writer_(writer) {}
+    void append(const void* data, size_t size) override { writer_.appendToParts(data, size); }
+
+   private:
+    BlockArchiveWriter& writer_;
+  };
+
+  // The current volume in a volume set.
+  OutputFile* out_;
   const PackOptions& options_;
   uint64_t packingTime_;
   PackProgress& progress_;
@@ -73,11 +108,27 @@ class BlockArchiveWriter {
   // An entry with data was written: in a solid archive the next ones are
   // marked as continuing it.
   bool dataWritten_ = false;
+
+  // The entry whose data is being written, and in a volume set its part in
+  // the current volume.
+  BlockEntry data_;
+  uint64_t placedOffset_ = 0;
+  uint64_t partBytes_ = 0;
+  uint32_t partCrc_ = 0;
+  size_t parts_ = 0;
+  VolumeSet* volumes_ = nullptr;
+  VolumeNaming naming_ = VolumeNaming::Numbered;
+  uint64_t volumeStart_ = 0;
+  uint64_t volumeHeadersEnd_ = 0;
+  uint64_t endReserve_ = 0;
+  PartOutput partOutput_{*this};
 };
 
 // The whole archive: the comment when given, then the items in order.
+// With `volumes`, into the volumes of that set, named by `naming`.
 void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
-                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items);
+                       const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items,
+                       VolumeSet* volumes = nullptr, VolumeNaming naming = VolumeNaming::Numbered);
 
 // Leaves out the links that the block format cannot hold, with a warning
 // each: every link for Windows hosts, all but symbolic links for Unix hosts.

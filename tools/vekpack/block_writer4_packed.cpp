@@ -49,11 +49,10 @@ void BlockArchiveWriter::writeCompressedFile(BlockEntry& entry, const std::strin
   const uint64_t bound = packedSizeBound(size);
   entry.packedSize = key != nullptr ? paddedSize(bound) : bound;
   entry.largeSizes = entry.packedSize >= kHighSizes;
-  const uint64_t headerOffset = out_.size();
   const size_t headerSize = buildEntryBlock(entry).size();
-  placeBlock(buildEntryBlock(entry));
+  beginData(entry);
 
-  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
+  EntryDataWriter data(dataOutput(), key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
   StreamCompressor29& packer = compressor();
   auto movePacked = [&] {
     std::vector<uint8_t>& packed = packer.output();
@@ -81,10 +80,10 @@ void BlockArchiveWriter::writeCompressedFile(BlockEntry& entry, const std::strin
   packer.finishEntry();
   movePacked();
 
-  if (!options_.solid && data.taken() >= size) {
-    // Nothing gained: the file goes in as it is. A solid stream cannot drop
-    // it, since later files may refer to its bytes.
-    out_.truncate(headerOffset);
+  // Nothing gained: the file goes in as it is. A solid stream cannot drop
+  // it, since later files may refer to its bytes, and neither can a volume
+  // set once the data has filled a volume.
+  if (!options_.solid && data.taken() >= size && abandonData()) {
     entry = stored;
     writeWithFile(entry, source, size);
     return;
@@ -94,7 +93,7 @@ void BlockArchiveWriter::writeCompressedFile(BlockEntry& entry, const std::strin
   if (buildEntryBlock(entry).size() != headerSize) {
     throw PackError("the packed data of '" + source + "' outgrew its size field");
   }
-  replaceBlock(headerOffset, buildEntryBlock(entry));
+  endData(entry);
   if (options_.solid) solidStarted_ = true;
 }
 
@@ -115,10 +114,11 @@ void BlockArchiveWriter::writeCompressedBytes(BlockEntry& entry, const std::stri
   entry.unpackedSize = bytes.size();
   entry.packedSize = key != nullptr ? paddedSize(packed.size()) : packed.size();
   entry.crc32 = ~crc32Update(0xFFFFFFFF, bytes.data(), bytes.size());
-  placeBlock(buildEntryBlock(entry));
-  EntryDataWriter data(out_, key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
+  beginData(entry);
+  EntryDataWriter data(dataOutput(), key, 128, cipher_ != nullptr ? cipher_->iv() : CipherBlock{});
   data.write(packed.data(), packed.size());
   data.finish();
+  endData(entry);
 }
 
 }  // namespace vek::pack

@@ -45,6 +45,11 @@ const char kUsageText[] =
     "      --encrypt-headers   with --password: encrypt every header and the comment too\n"
     "      --kdf N             key derivation runs 2^N rounds, 0 to 24 (default 15; not with\n"
     "                          --format 4)\n"
+    "      --volume-size SIZE  cut the archive into volumes of at most SIZE bytes (K, M, G:\n"
+    "                          binary units; at least 1K): NAME.part1.vek, NAME.part2.vek ...,\n"
+    "                          with --sfx the first NAME.part1.exe; a module does not count\n"
+    "      --old-names         with --format 4 and --volume-size: NAME.vek (or NAME.exe),\n"
+    "                          NAME.v00, NAME.v01 ...\n"
     "  -q, --quiet             no progress line\n";
 
 namespace {
@@ -95,7 +100,8 @@ FilterOption parseFilter(const std::string& text) {
   fail("--filter takes auto, none, e8, e8e9, arm, itanium, delta:N, audio:N or rgb:W, not '" + text + "'");
 }
 
-uint64_t parseDictionary(const std::string& text) {
+// A number with an optional binary unit K, M or G.
+uint64_t parseSize(const std::string& text, const std::string& option) {
   uint64_t unit = 1;
   std::string digits = text;
   if (!digits.empty()) {
@@ -107,10 +113,23 @@ uint64_t parseDictionary(const std::string& text) {
     }
     if (unit != 1) digits.pop_back();
   }
-  const uint64_t size = parseUnsigned(digits, "--dict") * unit;
+  return parseUnsigned(digits, option) * unit;
+}
+
+uint64_t parseDictionary(const std::string& text) {
+  const uint64_t size = parseSize(text, "--dict");
   if (size < (128u << 10) || size > (1u << 30) || (size & (size - 1)) != 0) {
     fail("--dict must be a power of two from 128K to 1G, not '" + text + "'");
   }
+  return size;
+}
+
+// Below this a volume could not hold its own headers and an entry's.
+constexpr uint64_t kSmallestVolume = 1u << 10;
+
+uint64_t parseVolumeSize(const std::string& text) {
+  const uint64_t size = parseSize(text, "--volume-size");
+  if (size < kSmallestVolume) fail("--volume-size must be at least 1K, not '" + text + "'");
   return size;
 }
 
@@ -225,6 +244,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "owner") options.owner = true;
   else if (name == "unix-times") options.unixTimes = true;
   else if (name == "encrypt-headers") options.encryptHeaders = true;
+  else if (name == "old-names") options.oldNames = true;
   else return false;
   return true;
 }
@@ -246,6 +266,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
   else if (name == "file-version") options.versions.push_back(parseVersion(value));
   else if (name == "password") parsePassword(value, options);
   else if (name == "kdf") options.kdfCount = parseKdfCount(value);
+  else if (name == "volume-size") options.volumeSize = parseVolumeSize(value);
   else return false;
   return true;
 }
@@ -253,7 +274,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
 bool takesValue(const std::string& name) {
   static const char* const kValued[] = {"method", "dict", "filter", "hash", "times", "host", "comment",
                                         "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version",
-                                        "format", "password", "kdf"};
+                                        "format", "password", "kdf", "volume-size"};
   for (const char* valued : kValued) {
     if (name == valued) return true;
   }
@@ -323,6 +344,10 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
     checkFormat4(options, methodGiven, kdfGiven);
   } else if (olderFormatFilter(options.filter.mode)) {
     fail("--filter itanium, audio:N and rgb:W need --format 4");
+  }
+  // The current format always numbers its volumes.
+  if (options.oldNames && (options.format != 4 || options.volumeSize == 0)) {
+    fail("--old-names needs --format 4 and --volume-size");
   }
   return options;
 }

@@ -9,10 +9,10 @@ constexpr size_t kEncryptPiece = 1u << 20;
 
 }  // namespace
 
-EntryDataWriter::EntryDataWriter(OutputFile& out, const ArchiveCipher* cipher, const CipherBlock& iv)
+EntryDataWriter::EntryDataWriter(ByteOutput& out, const ArchiveCipher* cipher, const CipherBlock& iv)
     : EntryDataWriter(out, cipher != nullptr ? cipher->key() : nullptr, 256, iv) {}
 
-EntryDataWriter::EntryDataWriter(OutputFile& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv)
+EntryDataWriter::EntryDataWriter(ByteOutput& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv)
     : out_(out), encrypting_(key != nullptr) {
   if (encrypting_) aes_.start(key, keyBits, iv.data());
 }

@@ -4,7 +4,7 @@
 
 #include "aes_cbc_encrypt.h"
 #include "archive_cipher.h"
-#include "output_file.h"
+#include "byte_output.h"
 
 namespace vek::pack {
 
@@ -14,9 +14,9 @@ namespace vek::pack {
 class EntryDataWriter {
  public:
   // `cipher` may be null for plain data.
-  EntryDataWriter(OutputFile& out, const ArchiveCipher* cipher, const CipherBlock& iv);
+  EntryDataWriter(ByteOutput& out, const ArchiveCipher* cipher, const CipherBlock& iv);
   // Encrypted with an AES key of `keyBits` bits, or plain when `key` is null.
-  EntryDataWriter(OutputFile& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv);
+  EntryDataWriter(ByteOutput& out, const uint8_t* key, size_t keyBits, const CipherBlock& iv);
   EntryDataWriter(const EntryDataWriter&) = delete;
   EntryDataWriter& operator=(const EntryDataWriter&) = delete;
 
@@ -29,7 +29,7 @@ class EntryDataWriter {
  private:
   void encryptAndAppend(size_t size);
 
-  OutputFile& out_;
+  ByteOutput& out_;
   bool encrypting_;
   AesCbcEncryption aes_;
   std::vector<uint8_t> buffer_;  // bytes not yet encrypted

@@ -140,7 +140,9 @@ std::vector<uint8_t> buildEntryHeader(const EntryHeader& entry) {
   appendRedirectionRecord(extra, entry);
   appendOwnerRecord(extra, entry.owner);
   appendServiceDataRecord(extra, entry.serviceData);
-  return frameHeader(entry.type, fields, extra, entry.dataArea, entry.dataSize, entry.dataSizeWidth);
+  const uint32_t split = (entry.splitBefore ? uint32_t{CommonSplitBefore} : 0u) |
+                         (entry.splitAfter ? uint32_t{CommonSplitAfter} : 0u);
+  return frameHeader(entry.type, fields, extra, entry.dataArea, entry.dataSize, entry.dataSizeWidth, split);
 }
 
 }  // namespace vek::pack

@@ -39,6 +39,10 @@ struct EntryHeader {
   bool dataArea = false;
   uint64_t dataSize = 0;
   size_t dataSizeWidth = 0;  // least bytes of the data size field
+  // The data area is a part of the entry's data, which began in an earlier
+  // volume / goes on in the next.
+  bool splitBefore = false;
+  bool splitAfter = false;
   // Compression information: version, solid flag, method, dictionary.
   uint32_t compression = 0;
   uint32_t attributes = 0;

@@ -7,8 +7,8 @@ namespace vek::pack {
 
 std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
                                  const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize,
-                                 size_t dataSizeWidth) {
-  uint32_t flags = 0;
+                                 size_t dataSizeWidth, uint32_t splitFlags) {
+  uint32_t flags = splitFlags & (CommonSplitBefore | CommonSplitAfter);
   if (!extraArea.empty()) flags |= CommonExtraArea;
   if (dataArea) flags |= CommonDataArea;
 
@@ -37,15 +37,19 @@ void appendExtraRecord(FieldBuffer& extraArea, ExtraRecordType type, const Field
   extraArea.bytes(data.data().data(), data.size());
 }
 
-std::vector<uint8_t> buildMainHeader(bool solid) {
+std::vector<uint8_t> buildMainHeader(bool solid, bool volume, uint64_t volumeNumber) {
+  uint32_t flags = solid ? uint32_t{MainSolid} : 0u;
+  if (volume) flags |= MainVolume;
+  if (volume && volumeNumber != 0) flags |= MainVolumeNumber;
   FieldBuffer fields;
-  fields.varint(solid ? uint32_t{MainSolid} : 0u);
+  fields.varint(flags);
+  if (flags & MainVolumeNumber) fields.varint(volumeNumber);
   return frameHeader(HeaderTypeMain, fields, FieldBuffer(), false, 0);
 }
 
-std::vector<uint8_t> buildEndHeader() {
+std::vector<uint8_t> buildEndHeader(bool nextVolume) {
   FieldBuffer fields;
-  fields.varint(0);  // no volume follows
+  fields.varint(nextVolume ? uint32_t{EndNextVolume} : 0u);
   return frameHeader(HeaderTypeEnd, fields, FieldBuffer(), false, 0);
 }
 

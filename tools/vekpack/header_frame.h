@@ -13,14 +13,17 @@ namespace vek::pack {
 // size takes at least `dataSizeWidth` bytes, so that a header written before
 // its data keeps its length when the size is filled in. Throws
 // PackError when the header would outgrow the three-byte size field.
+// `splitFlags` (CommonSplitBefore, CommonSplitAfter) mark the part of an
+// entry whose data runs across volumes.
 std::vector<uint8_t> frameHeader(HeaderType type, const FieldBuffer& fields,
                                  const FieldBuffer& extraArea, bool dataArea, uint64_t dataSize,
-                                 size_t dataSizeWidth = 0);
+                                 size_t dataSizeWidth = 0, uint32_t splitFlags = 0);
 
 // Appends one extra record (its size, type and data) to an extra area.
 void appendExtraRecord(FieldBuffer& extraArea, ExtraRecordType type, const FieldBuffer& data);
 
-std::vector<uint8_t> buildMainHeader(bool solid);
-std::vector<uint8_t> buildEndHeader();
+// A volume after the first carries its number (the first is volume 0).
+std::vector<uint8_t> buildMainHeader(bool solid, bool volume = false, uint64_t volumeNumber = 0);
+std::vector<uint8_t> buildEndHeader(bool nextVolume = false);
 
 }  // namespace vek::pack

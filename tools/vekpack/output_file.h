@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "byte_output.h"
+
 namespace vek::pack {
 
 // A new file written front to back, with an occasional rewrite of bytes
 // already written (a header completed after its data). Failures throw
 // PackError naming the file and the system's reason.
-class OutputFile {
+class OutputFile : public ByteOutput {
  public:
   OutputFile() = default;
   // Closes the file if still open; errors are ignored there.
@@ -18,7 +20,7 @@ class OutputFile {
 
   // False, with nothing changed, when the name exists already.
   bool createNew(const std::string& path);
-  void append(const void* data, size_t size);
+  void append(const void* data, size_t size) override;
   // Rewrites bytes inside what was appended; the end stays where it is.
   void writeAt(uint64_t offset, const void* data, size_t size);
   // Drops everything from `size` on; appending continues there.

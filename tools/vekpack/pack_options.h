@@ -70,6 +70,10 @@ struct PackOptions {
   bool askPassword = false;
   bool encryptHeaders = false;
   uint32_t kdfCount = 15;  // base-2 logarithm of the key derivation's iterations
+  // A volume set: at most so many archive bytes a volume; 0 writes one file.
+  uint64_t volumeSize = 0;
+  // --format 4 volumes named name.vek, name.v00 ... instead of name.part1.vek.
+  bool oldNames = false;
 };
 
 }  // namespace vek::pack

@@ -24,6 +24,7 @@
 #include "terminal.h"
 #include "translation_block.h"
 #include "tree_scan.h"
+#include "volume_set.h"
 
 namespace vek::pack {
 
@@ -138,19 +139,31 @@ void createArchive(const PackOptions& options) {
   checkAttachments(options, scan.items);
   const std::vector<ItemRedirection> plan = planRedirections(scan.items, options.dedup);
 
-  PendingArchive pending(options.archive);
-  OutputFile& out = pending.file();
+  std::optional<PendingArchive> pending;
+  std::optional<VolumeSet> volumes;
+  const VolumeNaming naming = options.oldNames ? VolumeNaming::Extension : VolumeNaming::Numbered;
+  if (options.volumeSize != 0) {
+    volumes.emplace(options.archive, naming, !options.sfxModule.empty(), options.volumeSize);
+  } else {
+    pending.emplace(options.archive);
+  }
+  OutputFile& out = volumes ? volumes->current() : pending->file();
   if (!options.sfxModule.empty()) writeSfxPrefix(out, options);
 
   PackProgress progress(!options.quiet, scan.items.size(), storedBytes(scan.items, plan));
   if (options.format == 4) {
     writeBlockArchive(out, options, time, progress, keys.block.get(), options.commentFile.empty() ? nullptr : &comment,
-                      scan.items);
+                      scan.items, volumes ? &*volumes : nullptr, naming);
     progress.clear();
-    pending.commit(!options.sfxModule.empty());
+    if (volumes) {
+      volumes->commit();
+    } else {
+      pending->commit(!options.sfxModule.empty());
+    }
     return;
   }
   ArchiveWriter writer(out, options, time, progress, keys.current.get());
+  if (volumes) writer.splitIntoVolumes(*volumes);
   writer.setInputSizes(storedBytes(scan.items, plan) + comment.size(),
                        std::max<uint64_t>(largestFile(scan.items, plan), comment.size()));
   writer.begin();
@@ -167,7 +180,11 @@ void createArchive(const PackOptions& options) {
   }
   writer.end();
   progress.clear();
-  pending.commit(!options.sfxModule.empty());
+  if (volumes) {
+    volumes->commit();
+  } else {
+    pending->commit(!options.sfxModule.empty());
+  }
 }
 
 int runVekpack(const std::vector<std::string>& arguments) {

@@ -26,9 +26,13 @@ PendingArchive::~PendingArchive() {
   removeFile(tempPath_);
 }
 
-void PendingArchive::commit(bool executable) {
+void PendingArchive::complete(bool executable) {
   if (executable) file_.makeExecutable();
   file_.close();
+}
+
+void PendingArchive::commit(bool executable) {
+  if (file_.isOpen()) complete(executable);
   replaceFile(tempPath_, finalPath_);
   committed_ = true;
 }

@@ -17,6 +17,8 @@ class PendingArchive {
   PendingArchive& operator=(const PendingArchive&) = delete;
 
   OutputFile& file() { return file_; }
+  // Closes the file, written in full, ahead of the commit.
+  void complete(bool executable);
   void commit(bool executable);
 
  private:
