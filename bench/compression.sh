@@ -95,6 +95,13 @@ for method in $methods; do
   unpacks+=("$(q "$vekbench") extract $(q "$file") --threads 1 > $(q "$packed/extract.out")")
   unpack_self_timed[${#names[@]} - 1]=1
 done
+# The older format with the older method, LZ only.
+file=$packed/corpus.f4m3.vek
+names+=("vekpack --format 4 -m3")
+outputs+=("$file")
+packs+=("$(q "$vekpack") create -q --format 4 -m3 --solid $(q "$file") $(q "$tree")")
+unpacks+=("$(q "$vekbench") extract $(q "$file") --threads 1 > $(q "$packed/extract.out")")
+unpack_self_timed[${#names[@]} - 1]=1
 count=${#names[@]}
 
 # Seconds of one run of the command, or the script stops when it fails.
@@ -191,6 +198,8 @@ floor() {
 for ((i = 0; i < count; i++)); do
   [[ ${names[$i]} == vekpack* ]] || continue
   [ "${names[$i]}" = "vekpack -m0" ] && continue
+  # The floor is the current method's; the older one is measured only.
+  [[ ${names[$i]} == *"--format 4"* ]] && continue
   ratio=$(awk -v g="$gunzip_seconds" -v u="${unpack_seconds[$i]}" 'BEGIN { printf "%.2f", g / u }')
   verdict=$(awk -v r="$ratio" 'BEGIN { print (r >= 1.5 ? "PASS" : "FAIL") }')
   floor "$verdict" "${names[$i]} decodes at $ratio x gzip -d (floor 1.5)"

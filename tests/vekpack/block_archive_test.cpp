@@ -8,6 +8,7 @@ namespace vek::pack {
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 
 bool isAscii(const std::string& text) {
@@ -65,8 +66,10 @@ TEST_F(BlockArchive, TheCheckerNoticesDamagedHeadersAndData) {
   const CheckedEntry& entry = archive.entries.at(0);
 
   std::string badHeader = sound;
-  badHeader[entry.dataOffset - 1] ^= 1;  // the header's last byte
-  EXPECT_THAT(checkBlockArchive(badHeader).problems, ElementsAre(::testing::HasSubstr("block checksum mismatch")));
+  // The header's last byte belongs to the times: a flipped bit can also
+  // push a sub-second remainder past a second, depending on the file's time.
+  badHeader[entry.dataOffset - 1] ^= 1;
+  EXPECT_THAT(checkBlockArchive(badHeader).problems, Contains(::testing::HasSubstr("block checksum mismatch")));
   std::string badData = sound;
   badData[entry.dataOffset] ^= 1;
   EXPECT_THAT(checkBlockArchive(badData).problems, ElementsAre(::testing::HasSubstr("data CRC32 mismatch")));

@@ -68,6 +68,7 @@ TEST(CommandLine, TheOlderFormatStoresUnlessToldOtherwise) {
   EXPECT_EQ(older.format, 4u);
   EXPECT_EQ(older.method, 0u);
   EXPECT_EQ(parse({"create", "--format", "4", "-m0", "a.vek", "d"}).options.method, 0u);
+  EXPECT_EQ(parse({"create", "--format", "4", "-m5", "--dict", "4M", "a.vek", "d"}).options.method, 5u);
 }
 
 TEST(CommandLine, ReadsMethodsAndFilters) {
@@ -85,6 +86,8 @@ TEST(CommandLine, ReadsMethodsAndFilters) {
       {{"create", "--filter", "auto", "a.vek", "d"}, 3, FilterMode::Auto, 0},
       {{"create", "--filter", "delta:1", "a.vek", "d"}, 3, FilterMode::Delta, 1},
       {{"create", "--filter", "delta:32", "-m4", "a.vek", "d"}, 4, FilterMode::Delta, 32},
+      {{"create", "--format", "4", "-m2", "--filter", "itanium", "a.vek", "d"}, 2, FilterMode::Itanium, 0},
+      {{"create", "--format", "4", "-m3", "--filter", "audio:4", "a.vek", "d"}, 3, FilterMode::Audio, 4},
   };
   for (const auto& c : cases) {
     const PackOptions options = parse(c.arguments).options;
@@ -92,6 +95,7 @@ TEST(CommandLine, ReadsMethodsAndFilters) {
     EXPECT_EQ(options.filter.mode, c.filter);
     EXPECT_EQ(options.filter.channels, c.channels);
   }
+  EXPECT_EQ(parse({"create", "--format", "4", "--filter", "rgb:640", "a.vek", "d"}).options.filter.width, 640u);
 }
 
 std::string repeated(const std::string& text, size_t count) {
@@ -194,8 +198,12 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--file-version", "a.txt=0", "a.vek", "d"}, "above 0"},
       {{"create", "--file-version", "a.txt", "a.vek", "d"}, "ENTRY=N"},
       {{"create", "--format", "6", "a.vek", "d"}, "--format takes 4 or 5"},
-      {{"create", "--format", "4", "-m", "3", "a.vek", "d"}, "method 2.9 compression is not available"},
-      {{"create", "-m5", "--format=4", "a.vek", "d"}, "method 2.9 compression is not available"},
+      {{"create", "--format", "4", "-m", "3", "--dict", "8M", "a.vek", "d"}, "dictionary of at most 4M"},
+      {{"create", "--format", "4", "-m3", "--filter", "arm", "a.vek", "d"}, "--filter arm needs --format 5"},
+      {{"create", "--filter", "rgb:640", "a.vek", "d"}, "need --format 4"},
+      {{"create", "--filter", "audio:2", "a.vek", "d"}, "need --format 4"},
+      {{"create", "--format", "4", "--filter", "rgb:0", "a.vek", "d"}, "1 to 8192 pixels"},
+      {{"create", "--format", "4", "--filter", "audio:33", "a.vek", "d"}, "1 to 32 channels"},
       {{"create", "--format", "4", "--hash", "blake2sp", "a.vek", "d"}, "CRC32 checksums only"},
       {{"create", "--format", "4", "--dedup", "a.vek", "d"}, "--dedup needs --format 5"},
       {{"create", "--format", "4", "--add-acl", "a=b", "a.vek", "d"}, "--add-acl needs --format 5"},

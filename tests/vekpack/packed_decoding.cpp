@@ -32,16 +32,27 @@ class StringSink : public ByteSink {
   std::string bytes;
 };
 
+std::string decodeWith(Decoder& decoder, const std::string& packed, uint32_t dictionary, uint32_t version, bool solid,
+                       uint64_t unpackedSize) {
+  decoder.prepareWindow(dictionary, solid);
+  decoder.expectedSize = unpackedSize;
+  StringSource source(packed);
+  StringSink sink;
+  decoder.decode(source, sink, version, solid);
+  return sink.bytes;
+}
+
 }  // namespace
 
 std::string decodePacked(Decoder& decoder, const std::string& packed, uint64_t compression, uint64_t unpackedSize) {
   const CompressionInfo info = unpackCompressionInfo(compression);
-  decoder.prepareWindow(static_cast<uint32_t>(info.dictionary), info.solid);
-  decoder.expectedSize = unpackedSize;
-  StringSource source(packed);
-  StringSink sink;
-  decoder.decode(source, sink, info.version, info.solid);
-  return sink.bytes;
+  return decodeWith(decoder, packed, static_cast<uint32_t>(info.dictionary), info.version, info.solid,
+                    unpackedSize);
+}
+
+std::string decodePacked29(Decoder& decoder, const std::string& packed, uint32_t dictionary, bool solid,
+                           uint64_t unpackedSize) {
+  return decodeWith(decoder, packed, dictionary, 29, solid, unpackedSize);
 }
 
 }  // namespace vek

@@ -45,7 +45,7 @@ std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders) {
 
 std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry) {
   uint16_t flags = entry.flags;
-  const bool large = entry.packedSize >= kHighSizes || entry.unpackedSize >= kHighSizes;
+  const bool large = entry.largeSizes || entry.packedSize >= kHighSizes || entry.unpackedSize >= kHighSizes;
   if (large) flags |= EntryLargeSizes;
   if (!entry.extendedTimes.empty()) flags |= EntryExtendedTimes;
   if (entry.encrypted) flags |= EntryEncrypted | EntrySalt;
@@ -69,6 +69,12 @@ std::vector<uint8_t> buildEntryBlock(const BlockEntry& entry) {
   if (entry.encrypted) fields.insert(fields.end(), entry.salt.begin(), entry.salt.end());
   fields.insert(fields.end(), entry.extendedTimes.begin(), entry.extendedTimes.end());
   return frameBlock(entry.type, flags, fields);
+}
+
+uint16_t blockDictionaryFlags(uint64_t dictionary) {
+  uint16_t bits = 0;
+  while ((uint64_t{0x10000} << bits) < dictionary) bits++;
+  return static_cast<uint16_t>(bits << kEntryDictionaryShift);
 }
 
 std::vector<uint8_t> buildEndBlock() { return frameBlock(BlockEnd, 0, {}); }

@@ -37,7 +37,14 @@ struct BlockEntry {
   bool encrypted = false;
   BlockSalt salt{};
   std::vector<uint8_t> extendedTimes;  // written when not empty
+  // The high halves of the sizes go in even when both sizes are small, so
+  // that a header written before its packed size is known keeps its length.
+  bool largeSizes = false;
 };
+
+// The dictionary bits of an entry's flags for a dictionary of 64 KiB to
+// 4 MiB (a power of two).
+uint16_t blockDictionaryFlags(uint64_t dictionary);
 
 // `encryptedHeaders`: every later block is stored behind a salt, encrypted.
 std::vector<uint8_t> buildMainBlock(bool solid, bool encryptedHeaders);

@@ -45,6 +45,11 @@ BlockArchiveWriter::BlockArchiveWriter(OutputFile& out, const PackOptions& optio
       headerCipher_(options.encryptHeaders ? cipher : nullptr),
       buffer_(kCopyBlock) {}
 
+void BlockArchiveWriter::setInputSizes(uint64_t totalBytes, uint64_t largestBytes) {
+  totalInput_ = totalBytes;
+  largestInput_ = largestBytes;
+}
+
 void BlockArchiveWriter::begin() {
   out_.append(kBlockSignature, sizeof(kBlockSignature));
   append(buildMainBlock(options_.solid, headerCipher_ != nullptr));
@@ -58,7 +63,12 @@ void BlockArchiveWriter::addComment(const std::string& utf8) {
   entry.attributes = kWideComment;
   const std::string name = "CMT";
   entry.name.assign(name.begin(), name.end());
-  writeWithBytes(entry, utf16LittleEndian(utf8));
+  const std::string text = utf16LittleEndian(utf8);
+  if (options_.method != 0 && !text.empty()) {
+    writeCompressedBytes(entry, text);
+  } else {
+    writeWithBytes(entry, text);
+  }
 }
 
 void BlockArchiveWriter::addItem(const PackItem& item) {
@@ -78,7 +88,11 @@ void BlockArchiveWriter::addItem(const PackItem& item) {
       break;
     }
     default:
-      writeWithFile(entry, item.source, item.node.size);
+      if (options_.method != 0 && item.node.size != 0) {
+        writeCompressedFile(entry, item.source, item.node.size);
+      } else {
+        writeWithFile(entry, item.source, item.node.size);
+      }
       break;
   }
   progress_.entryDone();
@@ -103,7 +117,7 @@ BlockEntry BlockArchiveWriter::itemEntry(const PackItem& item) const {
 }
 
 void BlockArchiveWriter::continueSolid(BlockEntry& entry) {
-  if (options_.solid && dataWritten_) entry.flags |= EntrySolid;
+  if (options_.solid && options_.method == 0 && dataWritten_) entry.flags |= EntrySolid;
   dataWritten_ = true;
 }
 
@@ -173,6 +187,14 @@ void BlockArchiveWriter::writeWithBytes(BlockEntry& entry, const std::string& by
 void writeBlockArchive(OutputFile& out, const PackOptions& options, uint64_t packingTime, PackProgress& progress,
                        const BlockCipher* cipher, const std::string* comment, const std::vector<PackItem>& items) {
   BlockArchiveWriter writer(out, options, packingTime, progress, cipher);
+  uint64_t total = comment != nullptr ? 2 * comment->size() : 0;
+  uint64_t largest = total;
+  for (const PackItem& item : items) {
+    if (item.node.kind != NodeKind::File) continue;
+    total += item.node.size;
+    largest = std::max(largest, item.node.size);
+  }
+  writer.setInputSizes(total, largest);
   writer.begin();
   if (comment != nullptr) writer.addComment(*comment);
   for (const PackItem& item : items) writer.addItem(item);

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "block_cipher.h"
 #include "block_header4.h"
+#include "compress/stream_compressor29.h"
 #include "output_file.h"
 #include "pack_options.h"
 #include "pack_progress.h"
@@ -12,11 +14,13 @@
 
 namespace vek::pack {
 
-// Writes an archive of the older block format, entries stored, to the end of
-// an output file (which may already hold a module): begin, the comment, the
-// items, end. With a cipher the data of files and links is encrypted, and
-// with options.encryptHeaders every block after the main one and the
-// comment too.
+// Writes an archive of the older block format to the end of an output file
+// (which may already hold a module): begin, the comment, the items, end.
+// Files and the comment are compressed with the older method unless the
+// options store them; files that do not shrink are stored all the same,
+// except in a solid stream. With a cipher the data of files and links is
+// encrypted, and with options.encryptHeaders every block after the main
+// one and the comment too.
 class BlockArchiveWriter {
  public:
   // `cipher` may be null for a plain archive.
@@ -25,6 +29,9 @@ class BlockArchiveWriter {
   BlockArchiveWriter(const BlockArchiveWriter&) = delete;
   BlockArchiveWriter& operator=(const BlockArchiveWriter&) = delete;
 
+  // The bytes the files hold in all and the largest file's: the
+  // compressor's window needs no more.
+  void setInputSizes(uint64_t totalBytes, uint64_t largestBytes);
   void begin();
   // A service block "CMT" holding the text as UTF-16LE.
   void addComment(const std::string& utf8);
@@ -33,7 +40,8 @@ class BlockArchiveWriter {
 
  private:
   BlockEntry itemEntry(const PackItem& item) const;
-  // Solid archives mark every entry with data after the first.
+  // Solid archives of stored entries mark every entry with data after the
+  // first; compressed ones mark the entries that continue the stream.
   void continueSolid(BlockEntry& entry);
   // Marks the entry encrypted when its data is to be; returns the key or
   // null.
@@ -45,6 +53,9 @@ class BlockArchiveWriter {
   // again with the CRC32.
   void writeWithFile(BlockEntry& entry, const std::string& source, uint64_t size);
   void writeWithBytes(BlockEntry& entry, const std::string& bytes);
+  StreamCompressor29& compressor();
+  void writeCompressedFile(BlockEntry& entry, const std::string& source, uint64_t size);
+  void writeCompressedBytes(BlockEntry& entry, const std::string& bytes);
   void append(const std::vector<uint8_t>& bytes) { out_.append(bytes.data(), bytes.size()); }
 
   OutputFile& out_;
@@ -54,6 +65,11 @@ class BlockArchiveWriter {
   const BlockCipher* cipher_;
   const BlockCipher* headerCipher_;
   std::vector<char> buffer_;
+  uint64_t totalInput_ = 0;
+  uint64_t largestInput_ = 0;
+  std::unique_ptr<StreamCompressor29> compressor_;
+  // A compressed entry began the solid stream: later ones continue it.
+  bool solidStarted_ = false;
   // An entry with data was written: in a solid archive the next ones are
   // marked as continuing it.
   bool dataWritten_ = false;

@@ -15,11 +15,17 @@ const char kUsageText[] =
     "\n"
     "  -m, --method N          0 stores, 1 (fastest) to 5 (smallest) compress (default 3)\n"
     "      --format 4|5        archive format (default 5); 4 writes the older block\n"
-    "                          format with entries stored (-m 0, the default there)\n"
+    "                          format, entries stored unless -m 1-5 compresses them\n"
+    "                          with the older method\n"
     "      --solid             one solid stream across the files (compressed files only)\n"
-    "      --dict SIZE         dictionary size, 128K to 1G, a power of two (default 4M)\n"
-    "      --filter KIND       before compressing files: auto (E8E9 for x86 programs, the\n"
-    "                          default), none, e8, e8e9, arm, or delta:N (N channels, 1-32)\n"
+    "      --dict SIZE         dictionary size, 128K to 1G (4M with --format 4), a power\n"
+    "                          of two (default 4M)\n"
+    "      --filter KIND       before compressing files: auto (the default: E8E9 for x86\n"
+    "                          programs; with --format 4 also Itanium, audio and RGB or\n"
+    "                          delta for IA-64 programs, PCM sound and bitmaps), none, e8,\n"
+    "                          e8e9, delta:N (N channels, 1-32); arm (--format 5 only);\n"
+    "                          itanium, audio:N (N channels, 1-32), rgb:W (W pixels of\n"
+    "                          3 bytes to a row, 1-8192) (--format 4 only)\n"
     "      --hash crc32|blake2sp  checksum of each entry (default crc32)\n"
     "      --times m|mc|mca    which times to store: modification, creation, access (default m)\n"
     "      --host windows|unix attributes as Windows attributes (default) or Unix modes\n"
@@ -63,17 +69,30 @@ FilterOption parseFilter(const std::string& text) {
     const char* name;
     FilterMode mode;
   } kNamed[] = {{"auto", FilterMode::Auto}, {"none", FilterMode::None}, {"e8", FilterMode::E8},
-                {"e8e9", FilterMode::E8E9}, {"arm", FilterMode::Arm}};
+                {"e8e9", FilterMode::E8E9}, {"arm", FilterMode::Arm}, {"itanium", FilterMode::Itanium}};
   for (const auto& named : kNamed) {
-    if (text == named.name) return {named.mode, 0};
+    if (text == named.name) return {named.mode, 0, 0};
   }
-  const std::string prefix = "delta:";
-  if (text.compare(0, prefix.size(), prefix) == 0) {
-    const uint64_t channels = parseUnsigned(text.substr(prefix.size()), "--filter delta:");
-    if (channels < 1 || channels > 32) fail("--filter delta:N takes 1 to 32 channels, not '" + text + "'");
-    return {FilterMode::Delta, static_cast<unsigned>(channels)};
+  static const struct {
+    const char* prefix;
+    FilterMode mode;
+    uint64_t most;
+    const char* unit;
+  } kCounted[] = {{"delta:", FilterMode::Delta, 32, "channels"},
+                  {"audio:", FilterMode::Audio, 32, "channels"},
+                  {"rgb:", FilterMode::Rgb, 8192, "pixels"}};
+  for (const auto& counted : kCounted) {
+    const std::string prefix = counted.prefix;
+    if (text.compare(0, prefix.size(), prefix) != 0) continue;
+    const uint64_t count = parseUnsigned(text.substr(prefix.size()), "--filter " + prefix);
+    if (count < 1 || count > counted.most) {
+      fail("--filter " + prefix + "N takes 1 to " + std::to_string(counted.most) + " " + counted.unit + ", not '" +
+           text + "'");
+    }
+    const auto value = static_cast<unsigned>(count);
+    return counted.mode == FilterMode::Rgb ? FilterOption{counted.mode, 0, value} : FilterOption{counted.mode, value, 0};
   }
-  fail("--filter takes auto, none, e8, e8e9, arm or delta:N, not '" + text + "'");
+  fail("--filter takes auto, none, e8, e8e9, arm, itanium, delta:N, audio:N or rgb:W, not '" + text + "'");
 }
 
 uint64_t parseDictionary(const std::string& text) {
@@ -119,13 +138,19 @@ uint32_t parseFormat(const std::string& text) {
   fail("--format takes 4 or 5, not '" + text + "'");
 }
 
-// The older format stores entries with CRC32 checksums and has no place for
-// what the newer format's extra records hold.
+bool olderFormatFilter(FilterMode mode) {
+  return mode == FilterMode::Itanium || mode == FilterMode::Audio || mode == FilterMode::Rgb;
+}
+
+// The older format has CRC32 checksums, a dictionary of at most 4 MiB, the
+// older method's filters and no place for what the newer format's extra
+// records hold.
 void checkFormat4(PackOptions& options, bool methodGiven, bool kdfGiven) {
-  if (methodGiven && options.method != 0) {
-    fail("--format 4 stores entries only: method 2.9 compression is not available yet (use -m 0)");
-  }
-  options.method = 0;
+  // Stored unless asked: archives of this format were stored before it
+  // could be compressed.
+  if (!methodGiven) options.method = 0;
+  if (options.dictionarySize > (4u << 20)) fail("--format 4 has a dictionary of at most 4M");
+  if (options.filter.mode == FilterMode::Arm) fail("--filter arm needs --format 5");
   if (options.checksum != ChecksumKind::Crc32) fail("--format 4 has CRC32 checksums only; --hash blake2sp needs --format 5");
   const struct {
     bool used;
@@ -294,7 +319,11 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   if (options.encryptHeaders && options.password.empty() && !options.askPassword) {
     fail("--encrypt-headers needs --password");
   }
-  if (options.format == 4) checkFormat4(options, methodGiven, kdfGiven);
+  if (options.format == 4) {
+    checkFormat4(options, methodGiven, kdfGiven);
+  } else if (olderFormatFilter(options.filter.mode)) {
+    fail("--filter itanium, audio:N and rgb:W need --format 4");
+  }
   return options;
 }
 

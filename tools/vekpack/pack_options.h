@@ -30,11 +30,13 @@ struct VersionRequest {
 };
 
 // Which filter goes over the data of files before it is compressed.
-enum class FilterMode { Auto, None, E8, E8E9, Arm, Delta };
+// Arm only for the newer format, Itanium, Rgb and Audio only for the older.
+enum class FilterMode { Auto, None, E8, E8E9, Arm, Delta, Itanium, Rgb, Audio };
 
 struct FilterOption {
   FilterMode mode = FilterMode::Auto;  // x86 executables get E8E9
-  unsigned channels = 0;               // Delta: 1 to 32
+  unsigned channels = 0;               // Delta, Audio: 1 to 32
+  unsigned width = 0;                  // Rgb: pixels of 3 bytes to a row
 };
 
 // Everything `vekpack create` was asked to do.

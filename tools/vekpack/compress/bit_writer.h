@@ -18,6 +18,11 @@ class BitWriter {
       bytes_.push_back(static_cast<uint8_t>(accumulator_ >> held_));
     }
   }
+  // The bits `other` holds, after these.
+  void append(const BitWriter& other) {
+    for (uint8_t byte : other.bytes_) write(byte, 8);
+    if (other.held_ > 0) write(static_cast<uint32_t>(other.accumulator_), other.held_);
+  }
   // Pads the last byte with zero bits.
   void alignToByte() {
     if (held_ > 0) write(0, 8 - held_);
@@ -26,6 +31,10 @@ class BitWriter {
   // Valid bits in the last byte once aligned: 1 to 8 (8 when empty).
   unsigned lastByteBits() const { return held_ == 0 ? 8 : held_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // The whole bytes, for a caller that takes them away (bits not yet in a
+  // byte stay) or, once aligned, appends bytes of its own.
+  std::vector<uint8_t>& bytes() { return bytes_; }
+  bool aligned() const { return held_ == 0; }
   void clear() {
     bytes_.clear();
     accumulator_ = 0;

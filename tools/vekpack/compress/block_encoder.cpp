@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "compress/block_header.h"
-#include "compress/huffman_code.h"
+#include "compress/table_set.h"
 #include "compress/table_writer.h"
 #include "format/alphabet50.h"
 #include "format/filter_kind.h"
@@ -15,6 +15,7 @@ namespace {
 constexpr unsigned kDistanceBase = kMainSymbols;
 constexpr unsigned kLowDistanceBase = kDistanceBase + kDistanceSymbols;
 constexpr unsigned kRepeatLengthBase = kLowDistanceBase + kLowDistanceSymbols;
+constexpr uint32_t kTableSizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
 
 // Symbol counts over the 430 symbols of the four tables, in table order.
 std::vector<uint32_t> countSymbols(const std::vector<Token>& tokens) {
@@ -46,44 +47,6 @@ std::vector<uint32_t> countSymbols(const std::vector<Token>& tokens) {
   return counts;
 }
 
-std::vector<uint8_t> tableLengths(const std::vector<uint32_t>& counts) {
-  std::vector<uint8_t> lengths;
-  const unsigned sizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
-  size_t start = 0;
-  for (unsigned size : sizes) {
-    const std::vector<uint32_t> part(counts.begin() + start, counts.begin() + start + size);
-    const std::vector<uint8_t> partLengths = limitedCodeLengths(part, kMaxCodeBits);
-    lengths.insert(lengths.end(), partLengths.begin(), partLengths.end());
-    start += size;
-  }
-  return lengths;
-}
-
-std::vector<uint16_t> tableCodes(const std::vector<uint8_t>& lengths) {
-  std::vector<uint16_t> codes;
-  const unsigned sizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
-  size_t start = 0;
-  for (unsigned size : sizes) {
-    const std::vector<uint8_t> part(lengths.begin() + start, lengths.begin() + start + size);
-    const std::vector<uint16_t> partCodes = canonicalCodes(part);
-    codes.insert(codes.end(), partCodes.begin(), partCodes.end());
-    start += size;
-  }
-  return codes;
-}
-
-// Bits the symbols cost with these lengths; none when a used symbol has no
-// code.
-bool symbolBits(const std::vector<uint32_t>& counts, const std::vector<uint8_t>& lengths, uint64_t& bits) {
-  bits = 0;
-  for (size_t i = 0; i < counts.size(); i++) {
-    if (counts[i] == 0) continue;
-    if (lengths[i] == 0) return false;
-    bits += uint64_t{counts[i]} * lengths[i];
-  }
-  return true;
-}
-
 // 2 bits for the byte count, then 1 to 4 bytes, low byte first.
 void writeCountedNumber(BitWriter& out, uint32_t value) {
   unsigned bytes = 1;
@@ -96,7 +59,7 @@ void writeCountedNumber(BitWriter& out, uint32_t value) {
 
 void BlockEncoder::writeBlock(bool last) {
   const std::vector<uint32_t> counts = countSymbols(tokens_);
-  const std::vector<uint8_t> fresh = tableLengths(counts);
+  const std::vector<uint8_t> fresh = tableSetLengths(counts, kTableSizes);
   BitWriter tables;
   writeCodeLengths(tables, fresh);
   uint64_t freshBits = 0;
@@ -105,7 +68,7 @@ void BlockEncoder::writeBlock(bool last) {
   const bool keep = haveTables_ && symbolBits(counts, lengths_, keptBits) && keptBits <= freshBits + tables.bitCount();
   if (!keep) {
     lengths_ = fresh;
-    codes_ = tableCodes(lengths_);
+    codes_ = tableSetCodes(lengths_, kTableSizes);
     haveTables_ = true;
   }
 

@@ -10,11 +10,11 @@ namespace vek::pack {
 
 // Gathers tokens into code blocks and writes each with a header and, when
 // that is cheaper than keeping the tables in force, new Huffman tables.
-class BlockEncoder {
+class BlockEncoder : public TokenSink {
  public:
   explicit BlockEncoder(size_t tokensPerBlock) : tokensPerBlock_(tokensPerBlock) {}
 
-  void add(const Token& token) {
+  void add(const Token& token) override {
     if (tokens_.size() == tokensPerBlock_) writeBlock(false);
     tokens_.push_back(token);
   }

@@ -61,21 +61,54 @@ void forwardDelta(const uint8_t* data, uint8_t* out, size_t length, unsigned cha
   }
 }
 
-bool looksLikeX86Executable(const uint8_t* head, size_t size) {
-  constexpr uint16_t kElfI386 = 3, kElfX86_64 = 62;
-  constexpr uint16_t kPeI386 = 0x14C, kPeAmd64 = 0x8664;
+namespace {
+
+enum class ImageKind { None, Elf, Pe };
+
+// The machine field of a little-endian ELF file or of a PE image.
+ImageKind imageMachine(const uint8_t* head, size_t size, uint16_t& machine) {
   if (size >= 20 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F' && head[5] == 1) {
-    const uint16_t machine = load16(head + 18);
-    return machine == kElfI386 || machine == kElfX86_64;
+    machine = load16(head + 18);
+    return ImageKind::Elf;
   }
   if (size >= 0x40 && head[0] == 'M' && head[1] == 'Z') {
     const uint32_t pe = load32(head + 0x3C);
-    if (pe > size - 6) return false;
-    if (head[pe] != 'P' || head[pe + 1] != 'E' || head[pe + 2] != 0 || head[pe + 3] != 0) return false;
-    const uint16_t machine = load16(head + pe + 4);
-    return machine == kPeI386 || machine == kPeAmd64;
+    if (pe > size - 6) return ImageKind::None;
+    if (head[pe] != 'P' || head[pe + 1] != 'E' || head[pe + 2] != 0 || head[pe + 3] != 0) return ImageKind::None;
+    machine = load16(head + pe + 4);
+    return ImageKind::Pe;
   }
-  return false;
+  return ImageKind::None;
+}
+
+}  // namespace
+
+bool looksLikeX86Executable(const uint8_t* head, size_t size) {
+  constexpr uint16_t kElfI386 = 3, kElfX86_64 = 62;
+  constexpr uint16_t kPeI386 = 0x14C, kPeAmd64 = 0x8664;
+  uint16_t machine = 0;
+  switch (imageMachine(head, size, machine)) {
+    case ImageKind::Elf:
+      return machine == kElfI386 || machine == kElfX86_64;
+    case ImageKind::Pe:
+      return machine == kPeI386 || machine == kPeAmd64;
+    default:
+      return false;
+  }
+}
+
+bool looksLikeItaniumExecutable(const uint8_t* head, size_t size) {
+  constexpr uint16_t kElfIa64 = 50;
+  constexpr uint16_t kPeIa64 = 0x200;
+  uint16_t machine = 0;
+  switch (imageMachine(head, size, machine)) {
+    case ImageKind::Elf:
+      return machine == kElfIa64;
+    case ImageKind::Pe:
+      return machine == kPeIa64;
+    default:
+      return false;
+  }
 }
 
 }  // namespace vek::pack

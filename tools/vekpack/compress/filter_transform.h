@@ -22,5 +22,7 @@ void forwardDelta(const uint8_t* data, uint8_t* out, size_t length, unsigned cha
 
 // Whether the file starts like a PE or ELF image of x86 or x86-64 code.
 bool looksLikeX86Executable(const uint8_t* head, size_t size);
+// The same for IA-64 code.
+bool looksLikeItaniumExecutable(const uint8_t* head, size_t size);
 
 }  // namespace vek::pack

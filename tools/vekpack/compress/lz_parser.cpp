@@ -6,26 +6,10 @@ namespace vek::pack {
 
 namespace {
 
-// Rough prices in bits, good enough to rank the candidates of one position:
-// a literal byte, and the symbols of each kind of match.
-constexpr int kLiteralBits = 7;
+// Rough price of sending the last length again.
 constexpr int kLastLengthBits = 6;
-constexpr int kRepeatBits = 10;
-constexpr int kMatchBits = 14;
 // Look-ahead takes a later match only when it saves this much more.
 constexpr int kLazyMargin = 2;
-
-int newMatchGain(uint32_t length, uint32_t distance) {
-  const SlotCode lengthCode = lengthSlot(length - lengthBonus(distance));
-  const SlotCode distanceCode = distanceSlot(distance);
-  return static_cast<int>(length) * kLiteralBits -
-         (kMatchBits + static_cast<int>(lengthCode.bits) + static_cast<int>(distanceCode.bits));
-}
-
-int repeatGain(uint32_t length, unsigned index) {
-  return static_cast<int>(length) * kLiteralBits -
-         (kRepeatBits + static_cast<int>(index) + static_cast<int>(lengthSlot(length).bits));
-}
 
 }  // namespace
 
@@ -51,12 +35,12 @@ LzParser::Choice LzParser::evaluate(uint64_t position, uint32_t room) {
     const uint32_t distance = distances_[i];
     if (distance == 0 || distance > reach) continue;
     const uint32_t length = finder_.matchLength(position, distance, room);
-    if (length >= kMinCodedLength) consider(TokenKind::Repeat, i, length, distance, repeatGain(length, i));
+    if (length >= kMinCodedLength) consider(TokenKind::Repeat, i, length, distance, rules_.repeatGain(length, i));
   }
   uint32_t distance = 0;
   const uint32_t length = finder_.longestMatch(position, room, distance);
-  if (length >= kMinCodedLength + lengthBonus(distance)) {
-    consider(TokenKind::Match, 0, length, distance, newMatchGain(length, distance));
+  if (length >= rules_.shortestMatch(distance)) {
+    consider(TokenKind::Match, 0, length, distance, rules_.matchGain(length, distance));
   }
   return best;
 }
@@ -92,7 +76,7 @@ void LzParser::take(const Choice& choice, uint64_t position) {
 uint64_t LzParser::parse(uint64_t position, uint64_t stop, uint64_t limit) {
   auto roomAt = [&](uint64_t at) {
     const uint64_t room = limit - at;
-    return room < kMaxCodedLength ? static_cast<uint32_t>(room) : kMaxCodedLength;
+    return room < rules_.maxLength ? static_cast<uint32_t>(room) : rules_.maxLength;
   };
   while (position < stop) {
     Choice current = evaluate(position, roomAt(position));

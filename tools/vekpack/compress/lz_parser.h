@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "compress/block_encoder.h"
 #include "compress/compression_level.h"
+#include "compress/lz_rules.h"
+#include "compress/lz_token.h"
 #include "compress/match_finder.h"
 
 namespace vek::pack {
@@ -13,8 +14,8 @@ namespace vek::pack {
 // distances exactly as the decoder will.
 class LzParser {
  public:
-  LzParser(MatchFinder& finder, BlockEncoder& blocks, const CompressionLevel& level)
-      : finder_(finder), blocks_(blocks), level_(level) {}
+  LzParser(MatchFinder& finder, TokenSink& blocks, const CompressionLevel& level, const LzRules& rules)
+      : finder_(finder), blocks_(blocks), level_(level), rules_(rules) {}
 
   // A stream that does not continue the previous one starts with no recent
   // distances.
@@ -36,8 +37,9 @@ class LzParser {
   void literal(uint64_t position);
 
   MatchFinder& finder_;
-  BlockEncoder& blocks_;
+  TokenSink& blocks_;
   const CompressionLevel& level_;
+  const LzRules& rules_;
   uint32_t distances_[4] = {};
   uint32_t lastLength_ = 0;
 };

@@ -21,4 +21,13 @@ struct Token {
   uint32_t distance;
 };
 
+// Where a parser's tokens go: the block writer of one method.
+class TokenSink {
+ public:
+  virtual void add(const Token& token) = 0;
+
+ protected:
+  ~TokenSink() = default;
+};
+
 }  // namespace vek::pack

@@ -34,7 +34,7 @@ StreamCompressor::StreamCompressor(unsigned level, uint32_t windowSize)
     : level_(compressionLevel(level)),
       finder_(windowSize, level_.finder),
       blocks_(level_.tokensPerBlock),
-      parser_(finder_, blocks_, level_) {}
+      parser_(finder_, blocks_, level_, kLzRules50) {}
 
 void StreamCompressor::beginEntry(uint64_t size, bool continuing, const FilterPlan& filter) {
   entryStart_ = finder_.end();

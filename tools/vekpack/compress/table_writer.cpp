@@ -17,17 +17,22 @@ struct RunSymbol {
 
 // Runs of the same length become repeat codes: a repeat copies the length
 // just sent, so a run of a nonzero length sends it once first.
-std::vector<RunSymbol> runSymbols(const std::vector<uint8_t>& lengths) {
+std::vector<RunSymbol> runSymbols(const std::vector<uint8_t>& lengths, const std::vector<uint8_t>* previous) {
+  auto single = [&](size_t at) {
+    const uint8_t value = lengths[at];
+    return RunSymbol{static_cast<uint8_t>(previous ? (value - (*previous)[at]) & 15 : value), 0, 0};
+  };
   std::vector<RunSymbol> symbols;
   size_t i = 0;
   while (i < lengths.size()) {
     const uint8_t value = lengths[i];
     size_t run = 1;
     while (i + run < lengths.size() && lengths[i + run] == value) run++;
+    const size_t start = i;
     i += run;
     size_t left = run;
     if (value != 0) {
-      symbols.push_back({value, 0, 0});
+      symbols.push_back(single(start));
       left--;
     }
     const uint8_t shortCode = value == 0 ? kZerosShort : kRepeatShort;
@@ -41,7 +46,7 @@ std::vector<RunSymbol> runSymbols(const std::vector<uint8_t>& lengths) {
       symbols.push_back({shortCode, 3, static_cast<uint8_t>(left - 3)});
       left = 0;
     }
-    for (; left > 0; left--) symbols.push_back({value, 0, 0});
+    for (; left > 0; left--) symbols.push_back(single(i - left));
   }
   return symbols;
 }
@@ -69,8 +74,8 @@ void writeLengthTable(BitWriter& out, const std::vector<uint8_t>& lengths) {
 
 }  // namespace
 
-void writeCodeLengths(BitWriter& out, const std::vector<uint8_t>& lengths) {
-  const std::vector<RunSymbol> symbols = runSymbols(lengths);
+void writeCodeLengths(BitWriter& out, const std::vector<uint8_t>& lengths, const std::vector<uint8_t>* previous) {
+  const std::vector<RunSymbol> symbols = runSymbols(lengths, previous);
   std::vector<uint32_t> frequencies(kLengthTableSymbols, 0);
   for (const RunSymbol& symbol : symbols) frequencies[symbol.symbol]++;
   const std::vector<uint8_t> tableLengths = limitedCodeLengths(frequencies, kMaxCodeBits);
