@@ -14,8 +14,8 @@ export SOURCE_DATE_EPOCH=1700000000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29"
-mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29"
+rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
+mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
 
 # The input tree: text that compresses, bytes that do not, machine code for
 # the x86 filter, an empty file, nested folders, links.
@@ -130,4 +130,12 @@ printf '\x00\x01\x00\x00\x80\x00\x00\x00\x00\x00' >"$out/fuzz_decode29/bytes-mod
 printf '\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-empty"
 printf '\x10\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-zero"
 printf '\x00\x01\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff' >"$out/fuzz_decode50/bytes-ones"
+
+# Text-model blocks: headers of several orders, sizes and escape bytes,
+# then coded bytes; zeros decode long runs of the likeliest symbol.
+ppmd=$out/fuzz_ppmd
+{ printf '\xa1\x00'; head -c 64 /dev/zero; } >"$ppmd/order2-zeros"
+{ printf '\xa5\x01'; head -c 400 /dev/urandom; } >"$ppmd/order6-noise"
+{ printf '\xbf\x02'; head -c 400 /dev/urandom; } >"$ppmd/order64-noise"
+{ printf '\xef\x00\x41'; head -c 16 /dev/zero; head -c 300 /dev/urandom; } >"$ppmd/order16-escape"
 echo "make_seeds: $made archives, $cuts packed areas"

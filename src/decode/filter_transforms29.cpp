@@ -115,7 +115,7 @@ struct AudioChannel {
   int32_t previousDelta = 0;
   int32_t d1 = 0, d2 = 0, d3 = 0;
   int32_t k1 = 0, k2 = 0, k3 = 0;
-  uint32_t dif[7] = {};
+  uint32_t dif[8] = {};
   uint32_t count = 0;
 
   uint32_t predict() {
@@ -132,8 +132,9 @@ struct AudioChannel {
     previousDelta = static_cast<int8_t>(static_cast<uint8_t>(value - previousByte));
     previousByte = value;
     const int32_t d = static_cast<int8_t>(residual) * 8;
-    const int32_t terms[7] = {d, d - d1, d + d1, d - d2, d + d2, d - d3, d + d3};
-    for (int i = 0; i < 7; i++) dif[i] += static_cast<uint32_t>(std::abs(terms[i]));
+    // Eight lanes, the last always 0, so the sums are whole vectors.
+    const int32_t terms[8] = {d, d - d1, d + d1, d - d2, d + d2, d - d3, d + d3, 0};
+    for (int i = 0; i < 8; i++) dif[i] += static_cast<uint32_t>(std::abs(terms[i]));
     if ((count & 0x1F) == 0) adapt();
     count++;
   }
@@ -155,17 +156,43 @@ struct AudioChannel {
   }
 };
 
+inline void decodeSample(AudioChannel& channel, uint8_t residual, uint8_t& out) {
+  const uint32_t value = channel.predict() - residual;
+  out = static_cast<uint8_t>(value);
+  channel.learn(value, residual);
+}
+
+// Each channel's samples form one long chain of dependent steps; with few
+// channels they are decoded side by side, so that the chains overlap in
+// the processor. The residuals are stored channel after channel.
+constexpr uint32_t kSideBySide = 8;
+
+void audioSideBySide(uint8_t* memory, uint32_t length, uint32_t channels) {
+  uint8_t* out = memory + length;
+  AudioChannel state[kSideBySide];
+  const uint8_t* source[kSideBySide];
+  const uint8_t* next = memory;
+  for (uint32_t c = 0; c < channels; c++) {
+    source[c] = next;
+    if (c < length) next += (length - c + channels - 1) / channels;
+  }
+  uint32_t i = 0;
+  for (; i + channels <= length; i += channels) {
+    for (uint32_t c = 0; c < channels; c++) decodeSample(state[c], *source[c]++, out[i + c]);
+  }
+  for (uint32_t c = 0; i + c < length; c++) decodeSample(state[c], *source[c]++, out[i + c]);
+}
+
 void audio(uint8_t* memory, uint32_t length, uint32_t channels) {
+  if (channels <= kSideBySide) {
+    audioSideBySide(memory, length, channels);
+    return;
+  }
   uint8_t* out = memory + length;
   uint32_t source = 0;
   for (uint32_t c = 0; c < channels; c++) {
     AudioChannel channel;
-    for (uint32_t i = c; i < length; i += channels) {
-      const uint8_t residual = memory[source++];
-      const uint32_t value = channel.predict() - residual;
-      out[i] = static_cast<uint8_t>(value);
-      channel.learn(value, residual);
-    }
+    for (uint32_t i = c; i < length; i += channels) decodeSample(channel, memory[source++], out[i]);
   }
 }
 

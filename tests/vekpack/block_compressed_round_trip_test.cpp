@@ -24,8 +24,7 @@ void put32(std::string& out, uint32_t value) {
 }
 
 // PCM sound in a RIFF file: 16-bit stereo behind a format chunk.
-std::string waveLike(size_t samples) {
-  const std::string data = audioLike(samples);
+std::string waveOf(const std::string& data) {
   std::string wave = "RIFF";
   put32(wave, static_cast<uint32_t>(36 + data.size()));
   wave += "WAVEfmt ";
@@ -39,6 +38,19 @@ std::string waveLike(size_t samples) {
   wave += "data";
   put32(wave, static_cast<uint32_t>(data.size()));
   return wave + data;
+}
+
+std::string waveLike(size_t samples) { return waveOf(audioLike(samples)); }
+
+// Samples without any pattern a predictor could follow.
+std::string noiseLike(size_t size) {
+  std::string noise;
+  uint32_t state = 7;
+  for (size_t i = 0; i < size; i++) {
+    state = state * 1103515245u + 12345u;
+    noise += static_cast<char>(state >> 24);
+  }
+  return noise;
 }
 
 // An uncompressed bitmap of smooth colour gradients with some noise.
@@ -208,6 +220,19 @@ TEST_F(BlockCompressedRoundTrip, AutomaticFiltersPayWhereTheyFit) {
     SCOPED_TRACE(name);
     EXPECT_LT(packedSizeOf({"-m3"}, name) * 10, packedSizeOf({"-m3", "--filter", "none"}, name) * 9);
   }
+}
+
+// Prediction costs the reader much more time than LZ decoding, so the
+// automatic choice leaves out a filter that does not pay: here a loop of
+// noise, whose repeats the predictor's changing state would hide.
+TEST_F(BlockCompressedRoundTrip, AutomaticPredictionIsLeftOutWhereItDoesNotPay) {
+  std::string loop;
+  for (int i = 0; i < 8; i++) loop += noiseLike(40000);
+  put("loop.wav", waveOf(loop));
+  const uint64_t plain = packedSizeOf({"-m3", "--filter", "none"}, "loop.wav");
+  EXPECT_LT(plain, loop.size() / 4);
+  EXPECT_GT(packedSizeOf({"-m3", "--filter", "audio:4"}, "loop.wav"), plain);
+  EXPECT_EQ(packedSizeOf({"-m3"}, "loop.wav"), plain);
 }
 
 TEST_F(BlockCompressedRoundTrip, CommentIsCompressedAndReadsBack) {

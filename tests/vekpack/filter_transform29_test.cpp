@@ -166,7 +166,10 @@ TEST(FilterTransform29Test, AudioUndoesTheWriter) {
     unsigned channels;
   };
   const Case cases[] = {
-      {tones(4000, 1), 1}, {tones(3000, 2), 2}, {tones(500, 4), 4}, {randomBytes(2999, 8), 3}};
+      {tones(4000, 1), 1}, {tones(3000, 2), 2},       {tones(500, 4), 4},
+      {randomBytes(2999, 8), 3}, {tones(301, 8), 8}, {tones(100, 9), 9},
+      // More channels than bytes, and a block that ends inside a frame.
+      {randomBytes(5, 2), 7}, {randomBytes(1001, 3), 8}};
   for (const Case& c : cases) {
     std::vector<uint8_t> encoded(c.samples.size());
     forwardAudio29(c.samples.data(), encoded.data(), c.samples.size(), c.channels);

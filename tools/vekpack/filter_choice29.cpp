@@ -1,5 +1,6 @@
 #include "filter_choice29.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compress/filter_transform.h"
@@ -95,6 +96,33 @@ uint32_t blockUnit(const FilterStage29& stage) {
   }
 }
 
+// Sample and pixel prediction costs the decoder several times what LZ
+// decoding does, and on much real data (16-bit sound, flat icons) it gains
+// little or loses. An automatic choice of such a filter is kept only when
+// a quick trial on the file's first bytes packs them this much smaller.
+constexpr uint64_t kTrialBytes = 256 * 1024;
+constexpr unsigned kTrialLevel = 1;
+constexpr unsigned kLeastGainPercent = 10;
+
+bool predicts(FilterKind29 kind) { return kind == StdAudio || kind == StdRgb || kind == StdDelta; }
+
+size_t trialSize(const uint8_t* data, size_t size, const FilterPlan29& plan, uint64_t dictionary) {
+  StreamCompressor29 packer(kTrialLevel, static_cast<uint32_t>(dictionary));
+  packer.beginEntry(size, false, plan);
+  packer.write(data, size);
+  packer.finishEntry();
+  return packer.output().size();
+}
+
+bool paysOff(const FilterPlan29& plan, const uint8_t* head, size_t headSize, uint64_t dictionary) {
+  // Nothing of the data itself to judge by: the content decides.
+  if (plan.start >= headSize) return true;
+  const size_t size = static_cast<size_t>(std::min<uint64_t>(headSize, plan.start + kTrialBytes));
+  const size_t filtered = trialSize(head, size, plan, dictionary);
+  const size_t plain = trialSize(head, size, FilterPlan29{}, dictionary);
+  return filtered * 100 <= plain * (100 - kLeastGainPercent);
+}
+
 }  // namespace
 
 FilterPlan29 chooseFilter29(const FilterOption& option, const uint8_t* head, size_t headSize, uint64_t dictionary) {
@@ -134,6 +162,9 @@ FilterPlan29 chooseFilter29(const FilterOption& option, const uint8_t* head, siz
   plan.stages.push_back(chosen.stage);
   plan.start = chosen.start;
   plan.blockSize = blockSize;
+  if (option.mode == FilterMode::Auto && predicts(chosen.stage.kind) && !paysOff(plan, head, headSize, dictionary)) {
+    return {};
+  }
   return plan;
 }
 
