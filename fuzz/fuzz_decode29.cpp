@@ -26,10 +26,12 @@ constexpr uint32_t kFirstWindow = 256u << 10;
 constexpr uint32_t kSecondWindow = 1u << 20;
 // Of each piece of output, at most this much is copied.
 constexpr size_t kMaxMemoryOutput = 4u << 20;
-// Stated sizes are cut to this: a few kilobytes of repeated matches can
-// fill gigabytes, which takes minutes under the sanitizers, and the code
-// that stops the output at the stated size runs the same at any size.
-constexpr uint32_t kMaxUnpackedSize = 64u << 20;
+// Stated sizes are cut to this: a few kilobytes of repeated matches, or a
+// text model given code bytes it reads slowly, can fill gigabytes, which
+// takes minutes under the sanitizers (the model decodes far slower than
+// LZ), and the code that stops the output at the stated size runs the same
+// at any size. Eight times the larger window still wraps it often.
+constexpr uint32_t kMaxUnpackedSize = 8u << 20;
 
 // Packed bytes straight from the input.
 class InputSource : public ByteSource {

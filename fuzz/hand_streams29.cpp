@@ -2,8 +2,8 @@
 // symbol, as seeds for fuzz_decode29 (its input form: the unpacked size as
 // four little-endian bytes, then the stream). Between them they use every
 // kind of LZ symbol, fresh and delta table sets, low-distance repeats, the
-// standard filters and distances past the first window, so the fuzzer
-// starts from streams that decode far.
+// standard filters, distances past the first window and PPMd blocks of
+// known code bytes, so the fuzzer starts from streams that decode far.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -196,6 +196,33 @@ Seed newTablesNext() {
   return s;
 }
 
+// An LZ block, then a PPMd block of a new model whose code bytes are all
+// 0: its likeliest byte again and again.
+Seed ppmAfterLz() {
+  Seed s;
+  s.stream.tables();
+  s.literals(text("literal bytes before the model's"));
+  s.stream.endOfBlock(Stream29::BlockEnd::NewTables);
+  std::vector<uint8_t> block = {0xA5, 0x01};
+  block.resize(block.size() + 600, 0);
+  s.stream.ppmBytes(block);
+  s.size += 0x10000;
+  return s;
+}
+
+// A PPMd block whose escape byte is 0, the byte that zero code bytes give:
+// the escape and then code 0, a table set from the bytes that follow.
+Seed ppmEscapeZero() {
+  Seed s;
+  std::vector<uint8_t> block = {0xE1, 0x00, 0x00};
+  block.resize(block.size() + 64, 0);
+  s.stream.ppmBytes(block);
+  s.stream.tables();
+  s.literals(text("back in an LZ block"));
+  s.end();
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +236,7 @@ int main(int argc, char** argv) {
   } seeds[] = {
       {"literals", literalsOnly}, {"matches", matchesAcrossTables}, {"low-repeat", lowDistanceRepeat},
       {"filters", filters},       {"far", farDistance},             {"new-tables-next", newTablesNext},
+      {"ppm-after-lz", ppmAfterLz}, {"ppm-escape-zero", ppmEscapeZero},
   };
   for (const auto& seed : seeds) {
     const std::string path = std::string(argv[1]) + "/hand-" + seed.name;
