@@ -235,6 +235,24 @@ TEST_F(BlockCompressedRoundTrip, AutomaticPredictionIsLeftOutWhereItDoesNotPay) 
   EXPECT_EQ(packedSizeOf({"-m3"}, "loop.wav"), plain);
 }
 
+// Words of random letters: text whose contexts keep a model's memory
+// growing until it is full.
+std::string wordSoup(size_t size, uint32_t seed) {
+  std::string text;
+  uint32_t state = seed;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const unsigned length = 2 + (state >> 28) % 8;
+    for (unsigned i = 0; i < length; i++) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    text += (state >> 8) % 11 == 0 ? '\n' : ' ';
+  }
+  text.resize(size);
+  return text;
+}
+
 // Which files went into PPMd blocks: their packed data starts with a block
 // header, whose first bit an LZ table set never has.
 std::map<std::string, bool> ppmEntries(const std::string& archive) {
@@ -255,10 +273,10 @@ TEST_F(BlockCompressedRoundTrip, TextGoesIntoPpmdBlocksAndTheRestToLz) {
     std::vector<std::string> options;
     std::map<std::string, bool> ppm;
   } kCases[] = {
-      {{"-m3"}, {{"a\\prose.txt", true}, {"a\\program", false}, {"b\\notes.txt", true}, {"b\\runs.bin", false}, {"c\\more.txt", true}}},
-      {{"-m1", "--solid"}, {{"a\\prose.txt", true}, {"a\\program", false}, {"b\\notes.txt", true}, {"b\\runs.bin", false}, {"c\\more.txt", true}}},
-      {{"-m5", "--solid", "--ppmd"}, {{"a\\prose.txt", true}, {"a\\program", true}, {"b\\notes.txt", true}, {"b\\runs.bin", true}, {"c\\more.txt", true}}},
-      {{"-m2", "--no-ppmd"}, {{"a\\prose.txt", false}, {"a\\program", false}, {"b\\notes.txt", false}, {"b\\runs.bin", false}, {"c\\more.txt", false}}},
+      {{"-m3"}, {{"a/prose.txt", true}, {"a/program", false}, {"b/notes.txt", true}, {"b/runs.bin", false}, {"c/more.txt", true}}},
+      {{"-m1", "--solid"}, {{"a/prose.txt", true}, {"a/program", false}, {"b/notes.txt", true}, {"b/runs.bin", false}, {"c/more.txt", true}}},
+      {{"-m5", "--solid", "--ppmd"}, {{"a/prose.txt", true}, {"a/program", true}, {"b/notes.txt", true}, {"b/runs.bin", true}, {"c/more.txt", true}}},
+      {{"-m2", "--no-ppmd"}, {{"a/prose.txt", false}, {"a/program", false}, {"b/notes.txt", false}, {"b/runs.bin", false}, {"c/more.txt", false}}},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(::testing::PrintToString(test.options));
@@ -271,9 +289,12 @@ TEST_F(BlockCompressedRoundTrip, TextGoesIntoPpmdBlocksAndTheRestToLz) {
 // The model's memory fills up and the model starts again, on both sides at
 // the same byte, several times within one solid stream.
 TEST_F(BlockCompressedRoundTrip, PpmdModelsThatRunOutOfMemoryStartAgain) {
-  put("long.txt", textLike(3000000, 7));
-  put("after.txt", textLike(400000, 8));
-  expectAllBack(packOlder({"-m1", "--solid"}));
+  put("long.txt", wordSoup(2000000, 7));
+  put("after.txt", wordSoup(300000, 8));
+  const UnpackedArchive archive = packOlder({"-m1", "--solid"});
+  expectAllBack(archive);
+  EXPECT_EQ(ppmEntries(readFile(scratch.path("out.vek"))),
+            (std::map<std::string, bool>{{"after.txt", true}, {"long.txt", true}}));
 }
 
 TEST_F(BlockCompressedRoundTrip, CommentIsCompressedAndReadsBack) {
