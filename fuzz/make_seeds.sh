@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make_seeds.sh BUILD_DIR OUT_DIR: makes the seed corpora with the tree's
 # own vekpack and tools: OUT_DIR/fuzz_archive holds small archives of every
-# kind vekpack writes, OUT_DIR/fuzz_decode50 the packed data of their
-# compressed entries plus streams built by hand. Compressed archives are left
-# out when vekpack cannot compress yet.
+# kind vekpack writes, OUT_DIR/fuzz_decode50 and OUT_DIR/fuzz_decode29 the
+# packed data of their compressed entries of either method plus streams
+# built by hand. Compressed archives are left out when vekpack cannot
+# compress yet.
 set -euo pipefail
 build=$1
 out=$2
@@ -13,8 +14,8 @@ export SOURCE_DATE_EPOCH=1700000000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_ppmd"
-mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_ppmd"
+rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
+mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
 
 # The input tree: text that compresses, bytes that do not, machine code for
 # the x86 filter, an empty file, nested folders, links.
@@ -83,6 +84,19 @@ else
   echo "make_seeds: this vekpack does not compress (or failed); only stored archives"
 fi
 
+# The older format's own method, once vekpack writes it.
+compressed29=()
+if "$vekpack" create -q --format 4 -m 3 "$work/probe4.vek" "$tree/bin/tiny.dat" >/dev/null 2>&1; then
+  for level in 1 3 5; do
+    pack "old-m$level.vek" --format 4 -m "$level" -- "$tree"
+    compressed29+=("old-m$level.vek")
+  done
+  pack old-solid.vek --format 4 -m 3 --solid -- "$tree/docs" "$tree/bin"
+  compressed29+=(old-solid.vek)
+else
+  echo "make_seeds: this vekpack does not compress the older format; no older-format packed areas"
+fi
+
 # Encrypted with the fuzz target's password; one derivation step keeps
 # each input cheap.
 encrypted=(--password fuzz --kdf 0)
@@ -102,7 +116,16 @@ for archive in "${compressed[@]}"; do
   cuts=$((cuts + n))
 done
 
+for archive in "${compressed29[@]}"; do
+  [ -f "$out/fuzz_archive/$archive" ] || continue
+  n=$("$cutter" "$out/fuzz_archive/$archive" "$out/fuzz_decode29/${archive%.*}" 29)
+  cuts=$((cuts + n))
+done
+
 # Streams built symbol by symbol, and bytes that are hardly a stream.
+"$build/fuzz/hand_streams29" "$out/fuzz_decode29"
+printf '\x00\x01\x00\x00\x00\x00\x00\x00' >"$out/fuzz_decode29/bytes-zero"
+printf '\x00\x01\x00\x00\x80\x00\x00\x00\x00\x00' >"$out/fuzz_decode29/bytes-model-header"
 "$build/fuzz/hand_streams" "$out/fuzz_decode50"
 printf '\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-empty"
 printf '\x10\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-zero"

@@ -1,9 +1,12 @@
-// packed_areas ARCHIVE OUTPREFIX: writes the packed data of every compressed
-// 5.0 entry (files and service headers) of ARCHIVE to OUTPREFIX-N, in the
-// input form of fuzz_decode50: the unpacked size as four little-endian
-// bytes, then the packed bytes. Prints how many it wrote.
+// packed_areas ARCHIVE OUTPREFIX [VERSION]: writes the packed data of every
+// compressed entry (files and service headers) of ARCHIVE whose method
+// version is VERSION (50 unless given; 29 for the older format) to
+// OUTPREFIX-N, in the input form of fuzz_decode50 and fuzz_decode29: the
+// unpacked size as four little-endian bytes, then the packed bytes. Prints
+// how many it wrote.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -32,13 +35,13 @@ bool writeSeed(const std::string& path, uint32_t unpackedSize, const std::vector
   return std::fclose(file) == 0 && ok;
 }
 
-int writeSeeds(ArchiveReader& reader, const std::string& prefix) {
+int writeSeeds(ArchiveReader& reader, const std::string& prefix, uint32_t version) {
   int written = 0;
   while (reader.nextHeader() != 0) {
     const bool entry = reader.headerKind == HeaderFile || reader.headerKind == HeaderService;
     const EntryRecord& record =
         reader.headerKind == HeaderFile ? reader.fileRecord : reader.serviceRecord;
-    if (entry && record.method != 0 && record.unpackVersion == 50 && !record.encrypted &&
+    if (entry && record.method != 0 && record.unpackVersion == version && !record.encrypted &&
         record.packedSize > 0 && record.packedSize <= kMaxPacked && !record.sizeNotStored) {
       std::vector<uint8_t> packed(static_cast<size_t>(record.packedSize));
       if (reader.file().read(packed.data(), packed.size()) != record.packedSize) return -1;
@@ -57,10 +60,11 @@ int writeSeeds(ArchiveReader& reader, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: packed_areas ARCHIVE OUTPREFIX\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: packed_areas ARCHIVE OUTPREFIX [VERSION]\n");
     return 2;
   }
+  const uint32_t version = argc == 4 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 50;
   installSilentInterface();
   char16_t name[kPathSize];
   if (!utf8Decode(argv[1], name, kPathSize)) {
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
   int written = -1;
   try {
     ArchiveReader reader;
-    if (reader.openByName(name)) written = writeSeeds(reader, argv[2]);
+    if (reader.openByName(name)) written = writeSeeds(reader, argv[2], version);
   } catch (VEK_EXIT code) {
     std::fprintf(stderr, "%s: reading failed with exit code %u\n", argv[1], static_cast<unsigned>(code));
   } catch (const std::bad_alloc&) {

@@ -6,12 +6,6 @@ namespace vek {
 
 namespace {
 
-// The window is written out once less than this is free before the
-// unwritten data: more than the longest match of either block kind (an LZ
-// match has up to 260 bytes, a PPMd match up to 287), so that no match can
-// reach the unwritten data and make the window look empty.
-constexpr uint32_t kWriteOutMargin29 = 288;
-
 // The symbol loop refills its bits before a main symbol and before a
 // distance. Codes are at most 15 bits, length slots add at most 5 bits,
 // a distance slot at most 14 before its low four bits get a code.
@@ -37,7 +31,7 @@ void Decoder::decodeMethod29(bool solid) {
   if (!refillInput()) return;
   if ((!solid || !tablesRead_) && !readTables29()) return;
   for (;;) {
-    const BlockRun29 run = decodeLzBlocks29();
+    const BlockRun29 run = blockKind_ == BlockPpm ? decodePpmBlocks29() : decodeLzBlocks29();
     if (run == BlockRun29::Full) return;
     if (run == BlockRun29::Ended) break;
   }

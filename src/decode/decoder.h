@@ -9,6 +9,7 @@
 #include "decode/filter29.h"
 #include "decode/filter50.h"
 #include "decode/huff_table.h"
+#include "decode/ppm_model.h"
 #include "decode/slots29.h"
 #include "decode/split_window.h"
 
@@ -30,8 +31,9 @@ struct BlockHeader50 {
 
 // Turns the packed data of one entry back into its bytes. One decoder serves
 // a whole run, so that the window and the tables of a solid archive carry
-// over from entry to entry.
-class Decoder {
+// over from entry to entry. The text model of method 2.9 reads its bytes
+// from the decoder's input buffer.
+class Decoder : private PpmByteSource {
  public:
   // The longest match, and so the room kept free before unwritten data.
   static constexpr uint32_t kMaxMatch = 4100;
@@ -66,6 +68,11 @@ class Decoder {
   friend class Filter29Test;
 
   static constexpr int32_t kInputSize = 0x8000;
+  // Method 2.9 writes the window out once less than this is free before
+  // the unwritten data: more than its longest match (260 bytes in an LZ
+  // block, 287 in a PPMd block), so that no match can reach the unwritten
+  // data and make the full window look empty.
+  static constexpr uint32_t kWriteOutMargin29 = 288;
 
   // Core.
   void resetState(bool solid);
@@ -101,6 +108,12 @@ class Decoder {
   };
   void decodeMethod29(bool solid);
   BlockRun29 decodeLzBlocks29();
+  BlockRun29 decodePpmBlocks29();
+  // The model's next byte, or -1 after a model error, which also resets
+  // the model and makes the next block an LZ block.
+  int decodePpmByte29();
+  uint8_t nextByte() override;
+  bool readFilterCodePpm();
   bool readTables29();
   bool readCodeLengths29();
   bool endOfBlock29();
@@ -160,6 +173,7 @@ class Decoder {
   uint32_t ppmEscape_ = 2;
   uint32_t prevLowDist_ = 0;
   int32_t lowDistRepeat_ = 0;
+  PpmModel ppm_;
 
   // Definitions persist across the entries of a solid archive; calls never
   // outlive an entry. Both memories are allocated on first use.

@@ -142,6 +142,31 @@ bool Decoder::readFilterCode29() {
   return addFilterCode29(first, filterCodeIn_.data(), length);
 }
 
+// Escape code 3 of a PPMd block: the same fields as bytes of the model.
+bool Decoder::readFilterCodePpm() {
+  const int first = decodePpmByte29();
+  if (first < 0) return false;
+  uint32_t length = (first & 7) + 1;
+  if (length == 7) {
+    const int extra = decodePpmByte29();
+    if (extra < 0) return false;
+    length = static_cast<uint32_t>(extra) + 7;
+  } else if (length == 8) {
+    const int high = decodePpmByte29();
+    const int low = high < 0 ? -1 : decodePpmByte29();
+    if (low < 0) return false;
+    length = static_cast<uint32_t>(high) << 8 | static_cast<uint32_t>(low);
+  }
+  const uint32_t kept = std::min<uint32_t>(length, kCodeBufferSize);
+  filterCodeIn_.resize(kept);
+  for (uint32_t i = 0; i < length; i++) {
+    const int byte = decodePpmByte29();
+    if (byte < 0) return false;
+    if (i < kept) filterCodeIn_[i] = static_cast<uint8_t>(byte);
+  }
+  return addFilterCode29(static_cast<uint8_t>(first), filterCodeIn_.data(), length);
+}
+
 bool Decoder::addFilterCode29(uint8_t first, const uint8_t* code, uint32_t length) {
   if (!filterMemory_) filterMemory_.reset(new uint8_t[kFilterMemoryAllocation]());
   if (!filterCode_) filterCode_.reset(new uint8_t[kCodeBufferAllocation]);

@@ -16,8 +16,8 @@ bool Decoder::readTables29() {
   input_.alignToByte();
   const uint32_t flags = input_.peekBits16();
   if (flags & kPpmBlock) {
-    // The model's blocks are still to come.
-    return false;
+    blockKind_ = BlockPpm;
+    return ppm_.init(*this, ppmEscape_);
   }
   blockKind_ = BlockLz;
   prevLowDist_ = 0;

@@ -202,6 +202,11 @@ void Stream29::endOfBlock(BlockEnd end) {
   }
 }
 
+void Stream29::ppmBytes(const std::vector<uint8_t>& bytes) {
+  bits_.alignToByte();
+  for (uint8_t b : bytes) bits_.put(b, 8);
+}
+
 std::vector<uint8_t> Stream29::takeEntry() {
   std::vector<uint8_t> bytes = bits_.bytes();
   bits_ = BitWriter();

@@ -60,6 +60,9 @@ class Stream29 {
   enum class BlockEnd { NewTables, EntryEnds, EntryEndsNewTables };
   void endOfBlock(BlockEnd end);
   void mainSymbol(uint32_t symbol);
+  // Bytes of a PPMd block (its header first) at the next byte boundary,
+  // where the decoder looks for a table set.
+  void ppmBytes(const std::vector<uint8_t>& bytes);
   BitWriter& bits() { return bits_; }
 
   // The entry's bytes so far; the next entry's start afresh, with the

@@ -235,6 +235,68 @@ TEST_F(BlockCompressedRoundTrip, AutomaticPredictionIsLeftOutWhereItDoesNotPay) 
   EXPECT_EQ(packedSizeOf({"-m3"}, "loop.wav"), plain);
 }
 
+// Words of random letters: text whose contexts keep a model's memory
+// growing until it is full.
+std::string wordSoup(size_t size, uint32_t seed) {
+  std::string text;
+  uint32_t state = seed;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const unsigned length = 2 + (state >> 28) % 8;
+    for (unsigned i = 0; i < length; i++) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    text += (state >> 8) % 11 == 0 ? '\n' : ' ';
+  }
+  text.resize(size);
+  return text;
+}
+
+// Which files went into PPMd blocks: their packed data starts with a block
+// header, whose first bit an LZ table set never has.
+std::map<std::string, bool> ppmEntries(const std::string& archive) {
+  std::map<std::string, bool> found;
+  for (const CheckedEntry& entry : checkBlockArchive(archive).entries) {
+    if (entry.dataSize > 0) found[entry.name] = (static_cast<uint8_t>(archive[entry.dataOffset]) & 0x80) != 0;
+  }
+  return found;
+}
+
+TEST_F(BlockCompressedRoundTrip, TextGoesIntoPpmdBlocksAndTheRestToLz) {
+  put("a/prose.txt", textLike(200000, 1));
+  put("a/program", elfLike(100000));
+  put("b/notes.txt", textLike(50000, 4));
+  put("b/runs.bin", std::string(30000, '\0') + textLike(3000, 2));
+  put("c/more.txt", textLike(80000, 1));
+  const struct {
+    std::vector<std::string> options;
+    std::map<std::string, bool> ppm;
+  } kCases[] = {
+      {{"-m3"}, {{"a/prose.txt", true}, {"a/program", false}, {"b/notes.txt", true}, {"b/runs.bin", false}, {"c/more.txt", true}}},
+      {{"-m1", "--solid"}, {{"a/prose.txt", true}, {"a/program", false}, {"b/notes.txt", true}, {"b/runs.bin", false}, {"c/more.txt", true}}},
+      {{"-m5", "--solid", "--ppmd"}, {{"a/prose.txt", true}, {"a/program", true}, {"b/notes.txt", true}, {"b/runs.bin", true}, {"c/more.txt", true}}},
+      {{"-m2", "--no-ppmd"}, {{"a/prose.txt", false}, {"a/program", false}, {"b/notes.txt", false}, {"b/runs.bin", false}, {"c/more.txt", false}}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(test.options));
+    const UnpackedArchive archive = packOlder(test.options);
+    expectAllBack(archive);
+    EXPECT_EQ(ppmEntries(readFile(scratch.path("out.vek"))), test.ppm);
+  }
+}
+
+// The model's memory fills up and the model starts again, on both sides at
+// the same byte, several times within one solid stream.
+TEST_F(BlockCompressedRoundTrip, PpmdModelsThatRunOutOfMemoryStartAgain) {
+  put("long.txt", wordSoup(2000000, 7));
+  put("after.txt", wordSoup(300000, 8));
+  const UnpackedArchive archive = packOlder({"-m1", "--solid"});
+  expectAllBack(archive);
+  EXPECT_EQ(ppmEntries(readFile(scratch.path("out.vek"))),
+            (std::map<std::string, bool>{{"after.txt", true}, {"long.txt", true}}));
+}
+
 TEST_F(BlockCompressedRoundTrip, CommentIsCompressedAndReadsBack) {
   put("a.txt", "hello");
   const std::string comment = ";The comment\nTitle=" + textLike(20000, 6) + "\n\xe4\xb8\xad";

@@ -8,6 +8,7 @@
 #include "filter_choice29.h"
 #include "input_file.h"
 #include "pack_error.h"
+#include "ppm_choice29.h"
 
 namespace vek::pack {
 
@@ -67,8 +68,13 @@ void BlockArchiveWriter::writeCompressedFile(BlockEntry& entry, const std::strin
     const size_t got = input.read(buffer_.data(), want);
     if (got == 0) break;
     const auto* bytes = reinterpret_cast<const uint8_t*>(buffer_.data());
-    // The file's first bytes tell which filter suits it.
-    if (left == size) packer.beginEntry(size, continuing, chooseFilter29(options_.filter, bytes, got, dictionary));
+    // The file's first bytes tell how to code it: text in a PPMd block,
+    // anything else by LZ with the filter that suits it.
+    if (left == size) {
+      const PpmPlan29 ppm = choosePpm29(options_, bytes, got);
+      packer.beginEntry(size, continuing, ppm.enabled ? FilterPlan29{} : chooseFilter29(options_.filter, bytes, got, dictionary),
+                        ppm);
+    }
     crc = crc32Update(crc, bytes, got);
     packer.write(bytes, got);
     movePacked();

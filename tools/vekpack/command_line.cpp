@@ -26,6 +26,9 @@ const char kUsageText[] =
     "                          e8e9, delta:N (N channels, 1-32); arm (--format 5 only);\n"
     "                          itanium, audio:N (N channels, 1-32), rgb:W (W pixels of\n"
     "                          3 bytes to a row, 1-8192) (--format 4 only)\n"
+    "      --ppmd              with --format 4: every compressed file in PPMd blocks\n"
+    "                          (context modelling; by default text files only)\n"
+    "      --no-ppmd           with --format 4: no PPMd blocks, LZ only\n"
     "      --hash crc32|blake2sp  checksum of each entry (default crc32)\n"
     "      --times m|mc|mca    which times to store: modification, creation, access (default m)\n"
     "      --host windows|unix attributes as Windows attributes (default) or Unix modes\n"
@@ -245,6 +248,8 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "unix-times") options.unixTimes = true;
   else if (name == "encrypt-headers") options.encryptHeaders = true;
   else if (name == "old-names") options.oldNames = true;
+  else if (name == "ppmd") options.ppm = PpmMode::Always;
+  else if (name == "no-ppmd") options.ppm = PpmMode::Never;
   else return false;
   return true;
 }
@@ -344,6 +349,8 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
     checkFormat4(options, methodGiven, kdfGiven);
   } else if (olderFormatFilter(options.filter.mode)) {
     fail("--filter itanium, audio:N and rgb:W need --format 4");
+  } else if (options.ppm != PpmMode::Auto) {
+    fail("--ppmd and --no-ppmd need --format 4: the current method has no PPMd blocks");
   }
   // The current format always numbers its volumes.
   if (options.oldNames && (options.format != 4 || options.volumeSize == 0)) {

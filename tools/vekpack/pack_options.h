@@ -33,6 +33,9 @@ struct VersionRequest {
 // Arm only for the newer format, Itanium, Rgb and Audio only for the older.
 enum class FilterMode { Auto, None, E8, E8E9, Arm, Delta, Itanium, Rgb, Audio };
 
+// Whether files of the older method go into PPMd blocks: Auto for text.
+enum class PpmMode { Auto, Always, Never };
+
 struct FilterOption {
   FilterMode mode = FilterMode::Auto;  // x86 executables get E8E9
   unsigned channels = 0;               // Delta, Audio: 1 to 32
@@ -46,6 +49,7 @@ struct PackOptions {
   std::vector<std::string> inputs;
   uint32_t method = 3;
   FilterOption filter;
+  PpmMode ppm = PpmMode::Auto;  // --format 4 only
   bool solid = false;
   uint64_t dictionarySize = 4u << 20;
   ChecksumKind checksum = ChecksumKind::Crc32;

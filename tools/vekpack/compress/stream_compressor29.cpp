@@ -19,6 +19,10 @@ constexpr uint64_t kLookahead = 257 + 8;
 // Shorter blocks (an entry's tail) go unfiltered: the filter code would
 // cost more than the filter could save.
 constexpr uint64_t kSmallestFilteredBlock = 16;
+// Escape codes of a PPMd block, and the escape byte of a fresh stream.
+constexpr uint8_t kPpmTablesFollow = 0;
+constexpr uint8_t kPpmEntryEnds = 2;
+constexpr uint8_t kPpmEscape = 2;
 
 }  // namespace
 
@@ -28,17 +32,42 @@ StreamCompressor29::StreamCompressor29(unsigned level, uint32_t windowSize)
       blocks_(level_.tokensPerBlock),
       parser_(finder_, blocks_, level_, kLzRules29) {}
 
-void StreamCompressor29::beginEntry(uint64_t size, bool continuing, const FilterPlan29& filter) {
+void StreamCompressor29::beginEntry(uint64_t size, bool continuing, const FilterPlan29& filter,
+                                    const PpmPlan29& ppm) {
   entryStart_ = finder_.end();
   entryEnd_ = entryStart_ + size;
   parsed_ = transformed_ = entryStart_;
-  filter_ = filter;
+  filter_ = ppm.enabled ? FilterPlan29{} : filter;
   nextFilter_ = entryStart_ + filter.start;
   if (!continuing) {
     finder_.startHistory(entryStart_);
     parser_.reset();
     blocks_.forgetTables();
     filterCodes_.reset();
+  }
+  if (ppm.enabled) beginPpmBlock(continuing, ppm);
+  ppmPlan_ = ppm;
+}
+
+void StreamCompressor29::beginPpmBlock(bool continuing, const PpmPlan29& ppm) {
+  // A stream that does not continue starts a model of its own; so does one
+  // whose model was made with other settings.
+  const bool newModel = !continuing || !ppmStarted_ || ppm.order != ppmPlan_.order ||
+                        ppm.memoryMiB != ppmPlan_.memoryMiB;
+  BitWriter& bits = blocks_.bits();
+  bits.alignToByte();
+  // The escape byte stays the one a stream starts with.
+  ppm_.beginBlock(bits.bytes(), newModel, ppm.order, ppm.memoryMiB, kPpmEscape);
+  ppmStarted_ = true;
+}
+
+void StreamCompressor29::finishPpmBlock() {
+  if (ppmPlan_.solid) {
+    // Tables follow, which end the entry and announce new ones for the next.
+    ppm_.endBlock(kPpmTablesFollow);
+    blocks_.finishEntry();
+  } else {
+    ppm_.endBlock(kPpmEntryEnds);
   }
 }
 
@@ -48,6 +77,14 @@ void StreamCompressor29::write(const void* data, size_t size) {
     const size_t piece = std::min(size, kPiece);
     std::memcpy(finder_.appendSpace(piece, parsed_), bytes, piece);
     finder_.appended(piece);
+    if (ppmPlan_.enabled) {
+      for (size_t i = 0; i < piece; i++) ppm_.encodeByte(bytes[i]);
+      // Later LZ entries may refer back to these bytes; nothing parses them.
+      // Hashing them waits for the next LZ entry, but never reaches back
+      // beyond the window, whose older bytes the finder lets go.
+      parsed_ = transformed_ = finder_.end();
+      finder_.skipTo(parsed_ - finder_.maxDistance(parsed_));
+    }
     bytes += piece;
     size -= piece;
     transformReady(false);
@@ -56,6 +93,10 @@ void StreamCompressor29::write(const void* data, size_t size) {
 }
 
 void StreamCompressor29::finishEntry() {
+  if (ppmPlan_.enabled) {
+    finishPpmBlock();
+    return;
+  }
   transformReady(true);
   parseReady(true);
   blocks_.finishEntry();

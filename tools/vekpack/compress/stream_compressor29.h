@@ -8,6 +8,7 @@
 #include "compress/filter_code29.h"
 #include "compress/lz_parser.h"
 #include "compress/match_finder.h"
+#include "compress/ppm_encoder.h"
 
 namespace vek::pack {
 
@@ -23,6 +24,16 @@ struct FilterPlan29 {
   uint32_t blockSize = 0;
 };
 
+// An entry coded by the context model in a PPMd block instead of LZ.
+struct PpmPlan29 {
+  bool enabled = false;
+  unsigned order = 0;
+  unsigned memoryMiB = 0;
+  // A later entry may continue the stream: the block then ends so that a
+  // table set of the next entry can follow.
+  bool solid = false;
+};
+
 // The method-2.9 packed data of a run's entries, one after another. An
 // entry either continues the previous one's history, recent distances,
 // table lengths and filter definitions (solid) or starts afresh; the
@@ -33,8 +44,9 @@ class StreamCompressor29 {
   StreamCompressor29(const StreamCompressor29&) = delete;
   StreamCompressor29& operator=(const StreamCompressor29&) = delete;
 
-  // `size` bytes follow through write(); size must not be 0.
-  void beginEntry(uint64_t size, bool continuing, const FilterPlan29& filter);
+  // `size` bytes follow through write(); size must not be 0. With `ppm`
+  // enabled the filter is not used.
+  void beginEntry(uint64_t size, bool continuing, const FilterPlan29& filter, const PpmPlan29& ppm = {});
   void write(const void* data, size_t size);
   // All the entry's bytes were written: sends what is pending and the end.
   void finishEntry();
@@ -43,6 +55,8 @@ class StreamCompressor29 {
 
  private:
   bool filtering() const { return !filter_.stages.empty(); }
+  void beginPpmBlock(bool continuing, const PpmPlan29& ppm);
+  void finishPpmBlock();
   void transformReady(bool final);
   void transformBlock(uint64_t position, size_t size);
   void parseReady(bool final);
@@ -60,6 +74,11 @@ class StreamCompressor29 {
   uint64_t transformed_ = 0;
   uint64_t nextFilter_ = 0;
   std::vector<uint8_t> filterBuffer_;
+  // The model goes on from entry to entry of a solid stream, as the
+  // decoder's does.
+  PpmEncoder ppm_;
+  PpmPlan29 ppmPlan_;
+  bool ppmStarted_ = false;
 };
 
 }  // namespace vek::pack
