@@ -2,8 +2,8 @@
 # Compression benchmark: vekpack and the common compressors on the same
 # corpus in one run, reported as ratios against gzip measured alongside.
 #
-#   bench/compression.sh [--runs N] [--pack-runs N] [--methods "3 5"] [--vekpack FILE]
-#                        [--vek-bench FILE] CORPUS_DIR
+#   bench/compression.sh [--runs N] [--pack-runs N] [--methods "3 5"] [--part NAME]
+#                        [--vekpack FILE] [--vek-bench FILE] CORPUS_DIR
 #
 # CORPUS_DIR is made by `bench/make-corpus.sh --tar CORPUS_DIR`. vekpack packs
 # the folder tree into one solid archive, as an installer would be made; the
@@ -14,7 +14,8 @@
 # to /dev/null, ours is `vek-bench extract` (the module's extraction engine in
 # test mode, every checksum verified, one decoding thread like the peers),
 # timed by vek-bench itself around the run: its walk over the headers that
-# counts the unpacked bytes is no part of decompressing.
+# counts the unpacked bytes is no part of decompressing. --part NAME takes
+# one top folder of the tree instead (text, say), and a tar made of it.
 #
 # Every command is timed as a whole process on the wall clock, best of N runs
 # (default 3; --pack-runs sets the compression's own count, as the slow
@@ -27,6 +28,7 @@ export LC_ALL=C
 runs=3
 pack_runs=""
 methods="3 5"
+part=""
 bin=$(cd "$(dirname "$0")/.." && pwd)/out/linux
 vekpack=$bin/vekpack
 vekbench=$bin/vek-bench
@@ -35,13 +37,14 @@ while [ $# -gt 1 ]; do
     --runs) runs=$2; shift 2 ;;
     --pack-runs) pack_runs=$2; shift 2 ;;
     --methods) methods=$2; shift 2 ;;
+    --part) part=$2; shift 2 ;;
     --vekpack) vekpack=$2; shift 2 ;;
     --vek-bench) vekbench=$2; shift 2 ;;
     *) break ;;
   esac
 done
 [ $# -eq 1 ] || {
-  echo "usage: $0 [--runs N] [--pack-runs N] [--methods \"3 5\"] [--vekpack FILE] [--vek-bench FILE] CORPUS_DIR" >&2
+  echo "usage: $0 [--runs N] [--pack-runs N] [--methods \"3 5\"] [--part NAME] [--vekpack FILE] [--vek-bench FILE] CORPUS_DIR" >&2
   exit 2
 }
 pack_runs=${pack_runs:-$runs}
@@ -52,7 +55,7 @@ for method in $methods; do
   [[ $method =~ ^[0-5]$ ]] || { echo "compression: --methods takes levels 0-5" >&2; exit 2; }
 done
 corpus=$1
-tree=$corpus/tree
+tree=$corpus/tree${part:+/$part}
 tar=$corpus/corpus.tar
 packed=$corpus/packed
 for file in "$vekpack" "$vekbench"; do
@@ -60,11 +63,15 @@ for file in "$vekpack" "$vekbench"; do
 done
 [ -d "$tree" ] && [ -f "$tar" ] ||
   { echo "compression: no corpus in $corpus (bench/make-corpus.sh --tar $corpus)" >&2; exit 1; }
-for tool in gzip zstd xz; do
+for tool in gzip bzip2 zstd xz; do
   command -v "$tool" >/dev/null || { echo "compression: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 rm -rf "$packed"
 mkdir -p "$packed"
+if [ -n "$part" ]; then
+  tar=$packed/$part.tar
+  tar -C "$corpus/tree" --sort=name --owner=0 --group=0 -cf "$tar" "$part"
+fi
 
 input=$(find "$tree" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
 files=$(find "$tree" -type f | wc -l)
@@ -82,6 +89,7 @@ add_peer() {
 }
 add_peer "gzip -6" corpus.tar.6.gz "gzip -6" gzip
 add_peer "gzip -9" corpus.tar.9.gz "gzip -9" gzip
+add_peer "bzip2 -9" corpus.tar.9.bz2 "bzip2 -9" bzip2
 add_peer "zstd -3" corpus.tar.3.zst "zstd -q -3 -T1" "zstd -q"
 add_peer "zstd -19" corpus.tar.19.zst "zstd -q -19 -T1" "zstd -q"
 add_peer "xz -6" corpus.tar.6.xz "xz -6 -T1" "xz -T1"
@@ -95,13 +103,18 @@ for method in $methods; do
   unpacks+=("$(q "$vekbench") extract $(q "$file") --threads 1 > $(q "$packed/extract.out")")
   unpack_self_timed[${#names[@]} - 1]=1
 done
-# The older format with the older method, LZ only.
-file=$packed/corpus.f4m3.vek
-names+=("vekpack --format 4 -m3")
-outputs+=("$file")
-packs+=("$(q "$vekpack") create -q --format 4 -m3 --solid $(q "$file") $(q "$tree")")
-unpacks+=("$(q "$vekbench") extract $(q "$file") --threads 1 > $(q "$packed/extract.out")")
-unpack_self_timed[${#names[@]} - 1]=1
+# The older format with the older method: LZ only, and by default (text in
+# PPMd blocks).
+add_older() {
+  local name=$1 file=$packed/$2 options=$3
+  names+=("$name")
+  outputs+=("$file")
+  packs+=("$(q "$vekpack") create -q --format 4 -m3 --solid $options $(q "$file") $(q "$tree")")
+  unpacks+=("$(q "$vekbench") extract $(q "$file") --threads 1 > $(q "$packed/extract.out")")
+  unpack_self_timed[${#names[@]} - 1]=1
+}
+add_older "vekpack --format 4 -m3 --no-ppmd" corpus.f4m3lz.vek --no-ppmd
+add_older "vekpack --format 4 -m3" corpus.f4m3.vek ""
 count=${#names[@]}
 
 # Seconds of one run of the command, or the script stops when it fails.
@@ -198,8 +211,8 @@ floor() {
 for ((i = 0; i < count; i++)); do
   [[ ${names[$i]} == vekpack* ]] || continue
   [ "${names[$i]}" = "vekpack -m0" ] && continue
-  # The floor is the current method's; the older one is measured only.
-  [[ ${names[$i]} == *"--format 4"* ]] && continue
+  # The floor holds for LZ decoding; PPMd blocks are measured only.
+  [ "${names[$i]}" = "vekpack --format 4 -m3" ] && continue
   ratio=$(awk -v g="$gunzip_seconds" -v u="${unpack_seconds[$i]}" 'BEGIN { printf "%.2f", g / u }')
   verdict=$(awk -v r="$ratio" 'BEGIN { print (r >= 1.5 ? "PASS" : "FAIL") }')
   floor "$verdict" "${names[$i]} decodes at $ratio x gzip -d (floor 1.5)"

@@ -16,7 +16,7 @@ packages=(
   locales                         # the zh_CN locale of the GUI tests (code page 936)
   tzdata                          # time zones of the local-time tests
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
-  gzip zstd xz-utils tar          # the compression benchmark's peers and its corpus tar
+  gzip bzip2 zstd xz-utils tar    # the compression benchmark's peers and its corpus tar
   espeak-ng                       # speech for the corpus's audio
   librsvg2-bin                    # lets convert read SVG pictures for the corpus
 )
