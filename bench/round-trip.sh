@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Round trip of the 5.0 compressor and decoder over the real-data corpus:
+# Round trip of the compressor and decoder over the real-data corpus:
 # every configuration is packed by vekpack into a console self-extractor,
 # run into a fresh folder, and the result compared with the input byte for
 # byte. A benchmark of sizes and times on the side; the verdict is the point.
 #
-#   bench/round-trip.sh [--quick] [--vekpack FILE] [--vek-sfx-con FILE]
+#   bench/round-trip.sh [--quick] [--format 4] [--vekpack FILE] [--vek-sfx-con FILE]
 #                       [--keep-failed DIR] CORPUS_DIR
 #
 # CORPUS_DIR is made by `bench/make-corpus.sh CORPUS_DIR`. The input is its
@@ -12,6 +12,10 @@
 # than the smallest dictionary), cut from corpus files: real bytes, never
 # random ones. Configurations: levels 1 to 5, solid and not, at the default
 # dictionary; then solid level 3 at every dictionary from 128K to 64M.
+# --format 4 runs the older format and method instead: the levels solid and
+# not (text in PPMd blocks), solid level 3 with LZ only, with PPMd for every
+# file and non-solid LZ only, then solid LZ at every dictionary from 128K
+# to 4M.
 # --quick takes a tenth of the tree (every tenth file in sorted order,
 # hard-linked) and levels 1 and 3 only.
 # --keep-failed copies each failing archive into DIR for a closer look.
@@ -21,11 +25,12 @@ set -euo pipefail
 export LC_ALL=C
 
 usage() {
-  echo "usage: $0 [--quick] [--vekpack FILE] [--vek-sfx-con FILE] [--keep-failed DIR] CORPUS_DIR" >&2
+  echo "usage: $0 [--quick] [--format 4] [--vekpack FILE] [--vek-sfx-con FILE] [--keep-failed DIR] CORPUS_DIR" >&2
   exit 2
 }
 
 quick=0
+older=0
 keep_failed=""
 bin=$(cd "$(dirname "$0")/.." && pwd)/out/linux
 vekpack=$bin/vekpack
@@ -34,6 +39,7 @@ corpus=""
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) quick=1; shift ;;
+    --format) [ $# -ge 2 ] && [ "$2" = 4 ] || usage; older=1; shift 2 ;;
     --vekpack) [ $# -ge 2 ] || usage; vekpack=$2; shift 2 ;;
     --vek-sfx-con) [ $# -ge 2 ] || usage; sfx_con=$2; shift 2 ;;
     --keep-failed) [ $# -ge 2 ] || usage; keep_failed=$2; shift 2 ;;
@@ -112,13 +118,24 @@ if [ "$quick" -eq 1 ]; then
 else
   levels="1 2 3 4 5"
 fi
+format=""
+dictionaries="128 256 512 1024 2048 4096 8192 16384 32768 65536"
+lz=""
+if [ "$older" -eq 1 ]; then
+  format="--format 4 "
+  dictionaries="128 256 512 1024 2048 4096"
+  lz=" --no-ppmd"
+fi
 for level in $levels; do
-  configs+=("-m$level" "-m$level --solid")
+  configs+=("$format-m$level" "$format-m$level --solid")
 done
+if [ "$older" -eq 1 ]; then
+  configs+=("$format-m3 --solid --no-ppmd" "$format-m3 --solid --ppmd" "$format-m3 --no-ppmd")
+fi
 if [ "$quick" -eq 0 ]; then
-  for kib in 128 256 512 1024 2048 4096 8192 16384 32768 65536; do
+  for kib in $dictionaries; do
     if [ "$kib" -lt 1024 ]; then size=${kib}K; else size=$((kib / 1024))M; fi
-    configs+=("-m3 --solid --dict $size")
+    configs+=("$format-m3 --solid$lz --dict $size")
   done
 fi
 
@@ -199,7 +216,7 @@ keep_archive() {
 }
 
 row() {
-  printf '%-26s %12s %7s %8s %8s  %s\n' "$@"
+  printf '%-44s %12s %7s %8s %8s  %s\n' "$@"
 }
 
 echo "round trip: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
