@@ -18,12 +18,6 @@ uint32_t readSlot(Reader& in, const Slot29& slot) {
   return slot.base + in.readBits(slot.bits);
 }
 
-// Distances at least this far get longer matches: they must be longer to
-// pay off, so the compressor sends them shorter.
-uint32_t lengthBonus29(uint32_t distance) {
-  return (distance >= 0x2000 ? 1u : 0u) + (distance >= 0x40000 ? 1u : 0u);
-}
-
 }  // namespace
 
 void Decoder::decodeMethod29(bool solid) {
@@ -120,7 +114,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
         } else {
           const uint32_t low = decodeSymbol(in, lowDistTable_);
           if (low == kLowDistanceRepeat29) {
-            lowDistRepeat = kLowDistanceRepeatCount29;
+            lowDistRepeat = kLowDistanceReuses29;
           } else {
             prevLowDist = low;
           }
@@ -131,8 +125,8 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
       pushDistance(distance);
       lastLength = length;
       pos = copyMatch(pos, length, distance);
-    } else if (symbol >= kSymbolShort29) {
-      const uint32_t distance = readSlot(in, kShortDistances29[symbol - kSymbolShort29]) + 1;
+    } else if (symbol >= kSymbolShortMatch29) {
+      const uint32_t distance = readSlot(in, kShortDistances29[symbol - kSymbolShortMatch29]) + 1;
       pushDistance(distance);
       lastLength = 2;
       pos = copyMatch(pos, 2, distance);
@@ -144,7 +138,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
       const uint32_t length = readSlot(in, kLengthSlots29.slot[decodeSymbol(in, repLenTable_)]) + 2;
       lastLength = length;
       pos = copyMatch(pos, length, distance);
-    } else if (symbol == kSymbolLastMatch29) {
+    } else if (symbol == kSymbolLastLength29) {
       if (lastLength != 0) pos = copyMatch(pos, lastLength, rep[0]);
     } else {
       save();

@@ -1,31 +1,16 @@
 #pragma once
 #include <cstdint>
 
+#include "format/alphabet29.h"
+
 namespace vek {
 
-// The alphabets of the method-2.9 LZ tables and how their symbols map onto
-// lengths and distances. The slot bases follow from the extra-bit counts:
-// each slot starts where the previous one's range ended.
+// How the symbols of the method-2.9 LZ tables map onto lengths and
+// distances, tabled for decoding. The slot bases follow from the extra-bit
+// counts: each slot starts where the previous one's range ended.
 
-inline constexpr uint32_t kMainSymbols29 = 299;
-inline constexpr uint32_t kDistanceSymbols29 = 60;
-inline constexpr uint32_t kLowDistanceSymbols29 = 17;
-inline constexpr uint32_t kRepeatLengthSymbols29 = 28;
-// The four tables' code lengths, sent one after another in this order.
-inline constexpr uint32_t kAllCodeLengths29 =
-    kMainSymbols29 + kDistanceSymbols29 + kLowDistanceSymbols29 + kRepeatLengthSymbols29;
-
-// Main symbols: 0-255 literal bytes, then these.
-inline constexpr uint32_t kSymbolEndOfBlock29 = 256;
-inline constexpr uint32_t kSymbolFilter29 = 257;
-inline constexpr uint32_t kSymbolLastMatch29 = 258;
-inline constexpr uint32_t kSymbolRepeat29 = 259;  // 259-262: repeated distance 0-3
-inline constexpr uint32_t kSymbolShort29 = 263;   // 263-270: length 2 at a short distance
-inline constexpr uint32_t kSymbolMatch29 = 271;   // 271-298: new match, length slot 0-27
-
-// Low-distance symbol 16: the last low bits serve this and the next 15 distances.
-inline constexpr uint32_t kLowDistanceRepeat29 = 16;
-inline constexpr int32_t kLowDistanceRepeatCount29 = 15;
+// After low-distance symbol 16, this many more distances reuse its bits.
+inline constexpr int32_t kLowDistanceReuses29 = static_cast<int32_t>(kLowDistanceRepeatCount29) - 1;
 
 struct Slot29 {
   uint32_t base;
