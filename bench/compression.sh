@@ -203,6 +203,12 @@ echo "(MB = 10^6 bytes of corpus contents; ratios against gzip measured in this 
   "gzip -d = the faster of the two gzip decompressions)"
 
 # The floors. A failure is reported, not fatal: the table is the result.
+# They are set for the whole corpus: a part of it (thousands of small text
+# files against one tar stream, say) measures something else.
+if [ -n "$part" ]; then
+  echo "SKIP: the floors hold for the whole corpus, not for --part $part"
+  exit 0
+fi
 floor() {
   local verdict=$1
   shift
