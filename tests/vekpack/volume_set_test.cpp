@@ -143,7 +143,8 @@ TEST_F(VolumeSetTest, ThePartChecksumCoversThePartsBytes) {
   const std::vector<std::string> volumes = packSet({"--volume-size", "4K"});
   ASSERT_GE(volumes.size(), 3u);
   std::string middle = volumes[1];
-  const CheckedEntry* part = findEntry(checkArchive(middle), "big.bin");
+  const CheckedArchive sound = checkArchive(middle);
+  const CheckedEntry* part = findEntry(sound, "big.bin");
   ASSERT_NE(part, nullptr);
   middle[part->dataOffset + 10] ^= 1;
   EXPECT_THAT(::testing::PrintToString(checkArchive(middle).problems), HasSubstr("part CRC32 mismatch"));
