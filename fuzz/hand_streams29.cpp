@@ -86,7 +86,8 @@ Seed literalsOnly() {
 }
 
 // Every match kind, the repeated distances and the last length, over
-// three table sets: fresh, delta, fresh with unusual length codes.
+// three table sets: fresh, delta, and fresh in a code-length alphabet
+// with zero runs and lengths of 15.
 Seed matchesAcrossTables() {
   Seed s;
   s.stream.tables();
@@ -117,7 +118,7 @@ Seed matchesAcrossTables() {
   unusual.dist[5] = 1;
   unusual.lowDist.assign(17, 6);
   unusual.repLen.assign(28, 6);
-  s.stream.tables(unusual, false, {{16, 2}, {18, 5}});
+  s.stream.tables(unusual);
   s.literals(text("after a third set of tables"));
   s.match(3, 1);
   s.match(4, 7);
@@ -211,15 +212,14 @@ Seed ppmAfterLz() {
 }
 
 // A PPMd block whose escape byte is 0, the byte that zero code bytes give:
-// the escape and then code 0, a table set from the bytes that follow.
+// the escape and then code 0, a table set read from the zero bytes where
+// the model left off.
 Seed ppmEscapeZero() {
   Seed s;
   std::vector<uint8_t> block = {0xE1, 0x00, 0x00};
   block.resize(block.size() + 64, 0);
   s.stream.ppmBytes(block);
-  s.stream.tables();
-  s.literals(text("back in an LZ block"));
-  s.end();
+  s.size = 100;
   return s;
 }
 

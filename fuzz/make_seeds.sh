@@ -92,7 +92,9 @@ if "$vekpack" create -q --format 4 -m 3 "$work/probe4.vek" "$tree/bin/tiny.dat" 
     compressed29+=("old-m$level.vek")
   done
   pack old-solid.vek --format 4 -m 3 --solid -- "$tree/docs" "$tree/bin"
-  compressed29+=(old-solid.vek)
+  # Every file in PPMd blocks, the model going on across the solid stream.
+  pack old-ppmd.vek --format 4 -m 3 --ppmd --solid -- "$tree/docs" "$tree/bin"
+  compressed29+=(old-solid.vek old-ppmd.vek)
 else
   echo "make_seeds: this vekpack does not compress the older format; no older-format packed areas"
 fi
