@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EncryptedCase{"OlderFormatHeaders", {"--format", "4", "--encrypt-headers"},
                                     kExitNothingExtracted, kChecksumMessage},
                       EncryptedCase{"OlderFormatSolidHeaders", {"--format", "4", "--solid", "--encrypt-headers"},
+                                    kExitNothingExtracted, kChecksumMessage},
+                      // Compressed with the older method: LZ and, for the text, PPMd.
+                      EncryptedCase{"OlderFormatCompressedSolidData", {"--format", "4", "-m", "3", "--solid"},
+                                    kExitDataError, kChecksumMessage, true},
+                      EncryptedCase{"OlderFormatCompressedHeaders", {"--format", "4", "-m", "2", "--encrypt-headers"},
                                     kExitNothingExtracted, kChecksumMessage}),
     labelOf);
 
