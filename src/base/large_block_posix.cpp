@@ -2,27 +2,31 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace vek {
 
 namespace {
 
 // The size of a transparent huge page on the machines this runs on.
-constexpr size_t kHugePage = size_t{2} << 20;
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 }  // namespace
 
 void* allocateLargeBlock(size_t bytes) {
-  if (bytes < kHugePage) return std::calloc(bytes, 1);
-  void* block = nullptr;
-  if (posix_memalign(&block, kHugePage, bytes) != 0) return nullptr;
+  // calloc leaves fresh pages untouched, so a model never filled costs no
+  // memory.
+  void* block = std::calloc(bytes, 1);
 #ifdef MADV_HUGEPAGE
-  // Only whole huge pages inside the block; a refusal leaves small pages.
-  madvise(block, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+  if (block != nullptr) {
+    // Only the whole huge pages inside the block; a refusal leaves small
+    // pages, which work as well, only slower.
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHugePage - 1);
+    if (start < end) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  }
 #endif
-  std::memset(block, 0, bytes);
   return block;
 }
 
