@@ -1,7 +1,8 @@
 #include "decode/ppm_memory.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "base/large_block.h"
 
 namespace vek {
 
@@ -25,7 +26,7 @@ bool PpmMemory::allocate(uint32_t size) {
   // One unit more than the size rounded down, and one behind the units
   // area that no record uses.
   const size_t bytes = (static_cast<size_t>(size) / kUnitSize + 2) * kUnitSize;
-  block_ = static_cast<uint8_t*>(std::calloc(bytes, 1));
+  block_ = static_cast<uint8_t*>(allocateLargeBlock(bytes));
   if (block_ == nullptr) return false;
   size_ = size;
   memoryEnd_ = static_cast<PpmRef>(bytes - kUnitSize);
@@ -34,7 +35,7 @@ bool PpmMemory::allocate(uint32_t size) {
 }
 
 void PpmMemory::release() {
-  std::free(block_);
+  freeLargeBlock(block_);
   block_ = nullptr;
   size_ = 0;
   memoryEnd_ = 0;
