@@ -119,60 +119,6 @@ class BlockCompressedRoundTrip : public RoundTripTest {
   }
 };
 
-TEST_F(BlockCompressedRoundTrip, EveryLevelDecodesToTheSameBytes) {
-  putMixedTree();
-  for (const char* level : {"-m1", "-m2", "-m3", "-m4", "-m5"}) {
-    SCOPED_TRACE(level);
-    const UnpackedArchive archive = packOlder({level});
-    expectAllBack(archive);
-    for (const UnpackedEntry& entry : archive.files) {
-      if (entry.name == "prose.txt") {
-        EXPECT_EQ(entry.method, static_cast<uint32_t>(level[2] - '0'));
-        EXPECT_LT(entry.packedSize, entry.bytes.size() / 3);
-      }
-      // What does not shrink is stored.
-      if (entry.name == "noise.bin" || entry.name == "empty" || entry.name == "one") {
-        EXPECT_EQ(entry.method, 0u) << entry.name;
-      }
-    }
-  }
-}
-
-TEST_F(BlockCompressedRoundTrip, SolidStreamContinuesAcrossFiles) {
-  putMixedTree();
-  // The same bytes twice: the second copy is all matches into the first.
-  put("noise2.bin", patternBytes(50000, 9));
-  put("zz-one", "y");
-  for (const char* level : {"-m1", "-m3", "-m5"}) {
-    SCOPED_TRACE(level);
-    const UnpackedArchive archive = packOlder({level, "--solid"});
-    expectAllBack(archive);
-    EXPECT_TRUE(archive.archiveSolid);
-    bool firstCompressed = true;
-    for (const UnpackedEntry& entry : archive.files) {
-      if (entry.method == 0) continue;
-      EXPECT_EQ(entry.solid, !firstCompressed) << entry.name;
-      firstCompressed = false;
-      if (entry.name == "noise2.bin") {
-        EXPECT_LT(entry.packedSize, 2000u);
-      }
-    }
-  }
-}
-
-TEST_F(BlockCompressedRoundTrip, HistoryLongerThanTheWindowSlides) {
-  std::string data;
-  const std::string a = textLike(100000, 3), b = textLike(200000, 4);
-  for (int i = 0; i < 8; i++) data += (i % 2 ? a : b) + patternBytes(3000, i);
-  put("long.txt", data);
-  put("second.txt", b);
-  for (const char* level : {"-m1", "-m3", "-m5"}) {
-    SCOPED_TRACE(level);
-    expectAllBack(packOlder({level, "--dict", "128K", "--solid"}));
-    expectAllBack(packOlder({level, "--dict", "128K"}));
-  }
-}
-
 TEST_F(BlockCompressedRoundTrip, LongRunsAndManyTableBlocks) {
   // Runs far longer than a match, and enough varied tokens for several
   // table sets in one entry.

@@ -11,11 +11,27 @@ namespace {
 
 class CompressedRoundTrip : public RoundTripTest {};
 
-TEST_F(CompressedRoundTrip, EveryLevelDecodesToTheSameBytes) {
+// What holds for both methods: each format's writer against its decoder.
+struct FormatCase {
+  const char* label;
+  std::vector<std::string> options;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
+
+class EitherMethodRoundTrip : public RoundTripTest, public ::testing::WithParamInterface<FormatCase> {
+ protected:
+  UnpackedArchive pack(std::vector<std::string> options) {
+    options.insert(options.begin(), GetParam().options.begin(), GetParam().options.end());
+    return packAndUnpack(options);
+  }
+};
+
+TEST_P(EitherMethodRoundTrip, EveryLevelDecodesToTheSameBytes) {
   putMixedTree();
   for (const char* level : {"-m1", "-m2", "-m3", "-m4", "-m5"}) {
     SCOPED_TRACE(level);
-    const UnpackedArchive archive = packAndUnpack({level});
+    const UnpackedArchive archive = pack({level});
     expectAllBack(archive);
     for (const UnpackedEntry& entry : archive.files) {
       if (entry.name == "prose.txt") {
@@ -30,13 +46,14 @@ TEST_F(CompressedRoundTrip, EveryLevelDecodesToTheSameBytes) {
   }
 }
 
-TEST_F(CompressedRoundTrip, SolidStreamContinuesAcrossFiles) {
+TEST_P(EitherMethodRoundTrip, SolidStreamContinuesAcrossFiles) {
   putMixedTree();
   // The same bytes twice: the second copy is all matches into the first.
   put("noise2.bin", patternBytes(50000, 9));
+  put("zz-one", "y");
   for (const char* level : {"-m1", "-m3", "-m5"}) {
     SCOPED_TRACE(level);
-    const UnpackedArchive archive = packAndUnpack({level, "--solid"});
+    const UnpackedArchive archive = pack({level, "--solid"});
     expectAllBack(archive);
     EXPECT_TRUE(archive.archiveSolid);
     bool firstCompressed = true;
@@ -51,7 +68,7 @@ TEST_F(CompressedRoundTrip, SolidStreamContinuesAcrossFiles) {
   }
 }
 
-TEST_F(CompressedRoundTrip, HistoryLongerThanTheWindowSlides) {
+TEST_P(EitherMethodRoundTrip, HistoryLongerThanTheWindowSlides) {
   // Repeats at distances both inside and beyond a 128 KiB dictionary,
   // over more than twice the window's buffer.
   std::string data;
@@ -61,10 +78,14 @@ TEST_F(CompressedRoundTrip, HistoryLongerThanTheWindowSlides) {
   put("second.txt", b);
   for (const char* level : {"-m1", "-m3", "-m5"}) {
     SCOPED_TRACE(level);
-    expectAllBack(packAndUnpack({level, "--dict", "128K", "--solid"}));
-    expectAllBack(packAndUnpack({level, "--dict", "128K"}));
+    expectAllBack(pack({level, "--dict", "128K", "--solid"}));
+    expectAllBack(pack({level, "--dict", "128K"}));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, EitherMethodRoundTrip,
+                         ::testing::Values(FormatCase{"Current", {}}, FormatCase{"Older", {"--format", "4"}}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.label; });
 
 TEST_F(CompressedRoundTrip, FiltersDecodeBack) {
   put("program", elfLike(3000000));
