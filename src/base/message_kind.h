@@ -41,6 +41,8 @@ enum MessageKind : uint32_t {
   MsgOutputIsDevice = 58,
   MsgNothingToExtract = 67,
   MsgUnknownLinkType = 70,
+  MsgSecurityNotSet = 79,
+  MsgStreamNameDamaged = 80,
   MsgNameRepaired = 106,
   MsgVolumeMissing = 68,
 };

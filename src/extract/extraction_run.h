@@ -6,6 +6,7 @@
 #include "archive/packed_stream.h"
 #include "base/path_names.h"
 #include "base/time_stamp.h"
+#include "extract/link_guard.h"
 
 namespace vek {
 
@@ -42,6 +43,13 @@ class ExtractionRun {
   bool copyEarlierFile(DiskFile& file, const char16_t* archiveName, const char16_t* destination,
                        const char16_t* source);
 
+  // Links and the information that follows a file (destination: destPath).
+  bool createSymbolicLink(ArchiveReader& archive);
+  bool createHardLink(const char16_t* target);
+  void applyServiceHeader(ArchiveReader& archive);
+  void applySecurityDescriptor(ArchiveReader& archive);
+  void applyStream(ArchiveReader& archive, bool test);
+
   int32_t extractedCount() const { return extractedCount_; }
 
  private:
@@ -60,6 +68,12 @@ class ExtractionRun {
   void finishFile(ArchiveReader& archive, EntryState& state, bool hashOk);
   bool endEntry(ArchiveReader& archive, EntryState& state);
   void setEntryTimes(DiskFile& file, const EntryRecord& entry);
+  // The times the options ask to restore; the others stay absent.
+  void enabledTimes(const EntryRecord& entry, TimeStamp* times) const;
+  // Where the names of entries start in a destination path: what comes
+  // before is the destination itself.
+  size_t destinationRootLength() const;
+  bool crossesLink(const char16_t* path, bool includeLast);
 
   ExtractOptions& options_;
   PackedStream stream_;
@@ -74,6 +88,7 @@ class ExtractionRun {
   bool lastFileOk_ = false;
   bool passwordCancelled_ = false;
   TimeStamp startTime_;
+  LinkGuard linkGuard_;
 };
 
 }  // namespace vek

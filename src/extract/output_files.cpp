@@ -34,14 +34,27 @@ void restoreAbsolutePrefix(char16_t* path) {
   }
 }
 
-// The times the options ask to restore; the others stay absent.
-void enabledTimes(const ExtractOptions& options, const EntryRecord& entry, TimeStamp* times) {
-  times[0] = options.mtimeMode ? entry.mtime : TimeStamp();
-  times[1] = options.ctimeMode ? entry.ctime : TimeStamp();
-  times[2] = options.atimeMode ? entry.atime : TimeStamp();
+}  // namespace
+
+void ExtractionRun::enabledTimes(const EntryRecord& entry, TimeStamp* times) const {
+  times[0] = options_.mtimeMode ? entry.mtime : TimeStamp();
+  times[1] = options_.ctimeMode ? entry.ctime : TimeStamp();
+  times[2] = options_.atimeMode ? entry.atime : TimeStamp();
 }
 
-}  // namespace
+size_t ExtractionRun::destinationRootLength() const {
+  if (options_.destPath[0] == 0) return 0;
+  const size_t length = wideLength(options_.destPath);
+  const char16_t last = options_.destPath[length - 1];
+  return isPathSeparator(last) || last == u':' ? length : length + 1;
+}
+
+// Names given as absolute paths are the user's choice of where to write,
+// links on the way included.
+bool ExtractionRun::crossesLink(const char16_t* path, bool includeLast) {
+  if (options_.pathMode == 4 && options_.commandLetter == u'X') return false;
+  return linkGuard_.crossesLink(path, destinationRootLength(), includeLast);
+}
 
 // A destination that does not fit the path buffer is left empty: cut, it
 // would name another file.
@@ -80,6 +93,8 @@ bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSi
     }
     raiseError(ExitUserBreak);
   }
+  // A link in the way is replaced, never written through.
+  removeLink(path);
   const uint32_t flags = kCreateShareRead | (writeOnly ? kCreateWriteOnly : 0);
   if (file != nullptr && file->create(path, flags)) return true;
   createParentDirs(path, true);
@@ -112,7 +127,8 @@ void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
   bool created = createDirectory(destPath_, setAttributes, entry.attributes) == DirectoryCreated;
   if (!created) {
     const uint32_t existing = getAttributes(destPath_);
-    if (existing != kInvalidAttributes && (existing & kAttrDirectory)) {
+    const bool folder = existing != kInvalidAttributes && (existing & kAttrDirectory) && !(existing & kAttrReparsePoint);
+    if (folder) {
       // A folder that is there already stays.
       if (setAttributes) vek::setAttributes(destPath_, entry.attributes);
       created = true;
@@ -137,7 +153,7 @@ void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
   }
   lastFileOk_ = true;
   TimeStamp times[3];
-  enabledTimes(options_, entry, times);
+  enabledTimes(entry, times);
   setTimesByName(destPath_, times[0], times[1], times[2]);
 }
 
@@ -168,7 +184,7 @@ bool ExtractionRun::copyEarlierFile(DiskFile& file, const char16_t* archiveName,
 
 void ExtractionRun::setEntryTimes(DiskFile& file, const EntryRecord& entry) {
   TimeStamp times[3];
-  enabledTimes(options_, entry, times);
+  enabledTimes(entry, times);
   file.setTimes(times[0], times[1], times[2]);
 }
 

@@ -69,8 +69,8 @@ bool ExtractionRun::processEntry(ArchiveReader& archive, uint32_t headerSize) {
   }
   switch (archive.headerKind) {
     case HeaderService:
-      // Security descriptors and streams of the preceding file are not
-      // applied by this engine; their data is stepped over.
+      // Descriptors and streams belong to the file just written.
+      if (lastFileOk_) applyServiceHeader(archive);
       archive.skipToNextHeader();
       return true;
     case HeaderEndOfArchive:
@@ -105,6 +105,12 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
   buildDestPath(state.name, destPath_, kPathSize);
   state.extract = !state.decodeOnly && destPath_[0] != 0 && !entry.splitBefore;
   if (state.extract && skippedByUpdateRules(entry)) state.extract = false;
+  if (state.extract && !options_.testMode && crossesLink(destPath_, false)) {
+    // A folder on the way is a link: what is written there lands where
+    // it points, which may be anywhere.
+    reportCreateError(archiveName_, destPath_);
+    state.extract = false;
+  }
 
   if (entry.encrypted) {
     if (!askEntryPassword(entry)) {
@@ -146,7 +152,8 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
     archive.skipToNextHeader();
     return true;
   }
-  if (state.extract) state.extract = prepareOutputFile(archive, state.file);
+  // Links clear their own way (above); copies are written as files.
+  if (state.extract && !isLink(entry)) state.extract = prepareOutputFile(archive, state.file);
   if (!state.extract) {
     if (!archive.solid) return endEntry(archive, state);
     // The solid stream must be decoded through this entry for the next.
@@ -261,29 +268,28 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   return true;
 }
 
-// Links are not made by this engine: each is reported and its entry
-// skipped. Copies of files extracted earlier are made from the copy
-// inside the destination.
+// Copies are made from the copy inside the destination, hard links to
+// it; neither reads through a link.
 bool ExtractionRun::writeLink(ArchiveReader& archive, EntryState& state, bool writeData) {
   const EntryRecord& entry = archive.fileRecord;
-  if (entry.redirType == RedirFileCopy) {
+  if (entry.redirType == RedirFileCopy || entry.redirType == RedirHardLink) {
     char16_t safe[kPathSize];
     char16_t target[kPathSize];
     toSafeRelativePath(entry.redirTarget, safe);
     buildDestPath(safe, target, kPathSize);
+    if (entry.redirType == RedirHardLink) return !writeData || (target[0] != 0 && createHardLink(target));
     if (!writeData || target[0] == 0 || !state.file.isOpen()) return false;
+    if (crossesLink(target, true)) {
+      showMessage(MsgCopyFailed, archiveName_, target, destPath_);
+      recordError(ExitCreateError);
+      return false;
+    }
     return copyEarlierFile(state.file, archiveName_, destPath_, target);
   }
-  if (!writeData) return true;
-  if (entry.redirType == RedirHardLink) {
-    showMessage(MsgHardLinkFailed, destPath_, destPath_);
-  } else if (isLink(entry)) {
-    showMessage(MsgSymlinkFailed, archiveName_, destPath_);
-  } else {
-    showMessage(MsgUnknownLinkType, archiveName_, destPath_);
-    return false;
-  }
-  recordError(ExitCreateError);
+  // Unwritten, a link of the newer format has nothing to check; one of
+  // the older format keeps its target as data, which is not read.
+  if (isLink(entry)) return writeData ? createSymbolicLink(archive) : archive.format == FormatCurrent;
+  showMessage(MsgUnknownLinkType, archiveName_, destPath_);
   return false;
 }
 

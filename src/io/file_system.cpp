@@ -10,6 +10,11 @@ bool clearAttributes(const char16_t* name) { return setAttributes(name, 0); }
 
 bool exists(const char16_t* name) { return getAttributes(name) != kInvalidAttributes; }
 
+bool isLink(const char16_t* name) {
+  const uint32_t attributes = getAttributes(name);
+  return attributes != kInvalidAttributes && (attributes & kAttrReparsePoint) != 0;
+}
+
 void setTimesByName(const char16_t* name, TimeStamp mtime, TimeStamp ctime, TimeStamp atime) {
   const uint32_t attributes = getAttributes(name);
   const bool readOnly = attributes != kInvalidAttributes && (attributes & kAttrReadOnly) != 0;

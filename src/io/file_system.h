@@ -15,6 +15,10 @@ bool setAttributes(const char16_t* name, uint32_t attributes);
 bool clearAttributes(const char16_t* name);
 bool exists(const char16_t* name);
 bool deleteFile(const char16_t* name);
+// Whether the name itself is a symbolic link or a junction.
+bool isLink(const char16_t* name);
+// Deletes a link itself, also one to a folder; never what it points to.
+bool removeLink(const char16_t* name);
 
 // Sets the given times of a file or folder; absent times are left as they
 // are. A read-only file is made writable for the call and read-only again.

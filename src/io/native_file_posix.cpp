@@ -235,4 +235,6 @@ bool deleteFile(const char16_t* name) {
   return path.ok() && unlink(path.text()) == 0;
 }
 
+bool removeLink(const char16_t* name) { return isLink(name) && deleteFile(name); }
+
 }  // namespace vek

@@ -159,4 +159,12 @@ bool deleteFile(const char16_t* name) {
   return withLongForm(name, FALSE, DeleteFileW) != FALSE;
 }
 
+// A link to a folder is a folder itself.
+bool removeLink(const char16_t* name) {
+  const uint32_t attributes = getAttributes(name);
+  if (attributes == kInvalidAttributes || (attributes & kAttrReparsePoint) == 0) return false;
+  if (attributes & kAttrDirectory) return withLongForm(name, FALSE, RemoveDirectoryW) != FALSE;
+  return deleteFile(name);
+}
+
 }  // namespace vek

@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint32_t kTextUnknownMethod = 113;
 constexpr uint32_t kTextChecksum = 123;
-constexpr uint32_t kTextSymlinkFailed = 220;
 
 class Extraction : public ExtractionTest {
  protected:
@@ -210,7 +209,7 @@ TEST_F(Extraction, EveryMethodAtVersionZeroIsDecoded) {
   }
 }
 
-TEST_F(Extraction, LinksAreReportedCopiesAreMade) {
+TEST_F(Extraction, CopiesAreMade) {
   // Two equal files: the second is stored as a copy of the first.
   scratch.write("dup/one.bin", patternBytes(3000, 9));
   scratch.write("dup/two.bin", patternBytes(3000, 9));
@@ -218,18 +217,6 @@ TEST_F(Extraction, LinksAreReportedCopiesAreMade) {
   extract("t.vek");
   EXPECT_EQ(readFile(out("two.bin")), patternBytes(3000, 9));
   EXPECT_EQ(errorState.code, ExitSuccess);
-
-  RawEntry link;
-  link.name = "link";
-  link.hostOs = 1;
-  std::string target = "one.bin";
-  scratch.write("l.vek", archive50(header50(2, 0, entryBody(link),
-                                            extraRecord(5, varint(1) + varint(0) + varint(target.size()) + target))));
-  fs::remove_all(out());
-  extract("l.vek");
-  EXPECT_TRUE(shown(kTextSymlinkFailed));
-  EXPECT_FALSE(fs::exists(out("link")));
-  EXPECT_EQ(errorState.code, ExitCreateError);
 }
 
 TEST_F(Extraction, DestinationPaths) {

@@ -40,6 +40,8 @@ const char kUsageText[] =
     "      --owner             store user and group of each entry\n"
     "      --add-stream ENTRY:NAME=SRC  attach SRC as stream NAME of ENTRY\n"
     "      --add-acl ENTRY=SRC attach SRC as the security descriptor of ENTRY\n"
+    "      --add-link ENTRY=KIND:TARGET  store a link ENTRY to TARGET after the tree's\n"
+    "                          items; KIND is unix, windows, windows-dir or junction\n"
     "      --file-version ENTRY=N  give ENTRY the file version number N\n"
     "      --unix-times        store times as 32-bit Unix seconds (needs m in --times)\n"
     "      --password PW       encrypt the data of files, streams and descriptors with AES-256\n"
@@ -182,6 +184,7 @@ void checkFormat4(PackOptions& options, bool methodGiven, bool kdfGiven) {
                     {options.unixTimes, "--unix-times"},
                     {!options.streams.empty(), "--add-stream"},
                     {!options.acls.empty(), "--add-acl"},
+                    {!options.links.empty(), "--add-link"},
                     {!options.versions.empty(), "--file-version"}};
   for (const auto& check : kNewerOnly) {
     if (check.used) fail(std::string(check.option) + " needs --format 5");
@@ -240,6 +243,30 @@ AclRequest parseAcl(const std::string& text) {
   return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
+// ENTRY=KIND:TARGET; the target is everything after the first `:` that
+// follows the `=`, so it may hold `:` and `=` itself.
+LinkRequest parseLink(const std::string& text) {
+  const size_t equals = text.find('=');
+  const size_t colon = equals == std::string::npos ? std::string::npos : text.find(':', equals);
+  if (equals == 0 || colon == std::string::npos || colon + 1 == text.size()) {
+    fail("--add-link takes ENTRY=KIND:TARGET, not '" + text + "'");
+  }
+  const std::string kind = text.substr(equals + 1, colon - equals - 1);
+  LinkRequest link{text.substr(0, equals), RedirNone, text.substr(colon + 1), false};
+  if (kind == "unix") {
+    link.type = RedirUnixSymlink;
+  } else if (kind == "windows" || kind == "windows-dir") {
+    link.type = RedirWindowsSymlink;
+    link.toFolder = kind == "windows-dir";
+  } else if (kind == "junction") {
+    link.type = RedirJunction;
+    link.toFolder = true;
+  } else {
+    fail("--add-link: the kind is unix, windows, windows-dir or junction, not '" + kind + "'");
+  }
+  return link;
+}
+
 bool applyFlag(const std::string& name, PackOptions& options) {
   if (name == "solid") options.solid = true;
   else if (name == "quiet") options.quiet = true;
@@ -268,6 +295,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
   else if (name == "exclude") options.excludes.push_back(value);
   else if (name == "add-stream") options.streams.push_back(parseStream(value));
   else if (name == "add-acl") options.acls.push_back(parseAcl(value));
+  else if (name == "add-link") options.links.push_back(parseLink(value));
   else if (name == "file-version") options.versions.push_back(parseVersion(value));
   else if (name == "password") parsePassword(value, options);
   else if (name == "kdf") options.kdfCount = parseKdfCount(value);
@@ -278,7 +306,7 @@ bool applyValued(const std::string& name, const std::string& value, PackOptions&
 
 bool takesValue(const std::string& name) {
   static const char* const kValued[] = {"method", "dict", "filter", "hash", "times", "host", "comment",
-                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "file-version",
+                                        "sfx", "locale", "exclude", "add-stream", "add-acl", "add-link", "file-version",
                                         "format", "password", "kdf", "volume-size"};
   for (const char* valued : kValued) {
     if (name == valued) return true;

@@ -22,6 +22,15 @@ struct AclRequest {
   std::string source;
 };
 
+// A link entry added after the tree's items, in the order given: how a
+// tree on one system can carry the links of another.
+struct LinkRequest {
+  std::string entry;
+  RedirType type = RedirNone;  // a symbolic link of either system or a junction
+  std::string target;          // stored as given
+  bool toFolder = false;
+};
+
 // A file version number for an entry (a test aid: readers append it to the
 // name).
 struct VersionRequest {
@@ -67,6 +76,7 @@ struct PackOptions {
   bool owner = false;
   std::vector<StreamRequest> streams;
   std::vector<AclRequest> acls;
+  std::vector<LinkRequest> links;
   std::vector<VersionRequest> versions;
   // Encryption: a password given on the command line (UTF-8), or one to ask
   // for on the terminal.

@@ -21,6 +21,7 @@
 #include "password_text.h"
 #include "pending_archive.h"
 #include "sfx_layout.h"
+#include "stored_text.h"
 #include "terminal.h"
 #include "translation_block.h"
 #include "tree_scan.h"
@@ -65,6 +66,29 @@ void checkAttachments(const PackOptions& options, const std::vector<PackItem>& i
     if (names.count(version.entry) == 0) {
       throw PackError("--file-version: nothing is stored as '" + version.entry + "'");
     }
+  }
+}
+
+// Requested links follow the tree, each under a name of its own.
+void appendRequestedLinks(const PackOptions& options, uint64_t time, std::vector<PackItem>& items) {
+  std::set<std::string> names;
+  for (const PackItem& item : items) names.insert(item.name);
+  for (const LinkRequest& link : options.links) {
+    if (const char* problem = storedTextProblem(link.entry)) {
+      throw PackError("--add-link: the name '" + link.entry + "' " + problem);
+    }
+    if (!names.insert(link.entry).second) throw PackError("--add-link: '" + link.entry + "' is stored already");
+    PackItem item;
+    item.name = link.entry;
+    item.source = "--add-link " + link.entry;
+    item.node.kind = NodeKind::Link;
+    item.node.linkType = link.type;
+    item.node.linkTarget = link.target;
+    item.node.linkToFolder = link.toFolder;
+    item.node.windowsAttributes = link.toFolder ? 0x410 : 0x420;  // a reparse point, as the system shows links
+    item.node.unixMode = 0120777;
+    item.node.times.modified = time;
+    items.push_back(std::move(item));
   }
 }
 
@@ -134,6 +158,7 @@ void createArchive(const PackOptions& options) {
   const std::string comment = options.commentFile.empty() ? "" : readComment(options.commentFile);
 
   ScanResult scan = scanInputs(options.inputs, options.excludes, oldArchive ? &*oldArchive : nullptr);
+  appendRequestedLinks(options, time, scan.items);
   if (options.format == 4) dropUnstorableLinks(scan, options.host);
   for (const std::string& warning : scan.warnings) writeErrorStream("vekpack: " + warning + "\n");
   checkAttachments(options, scan.items);
