@@ -127,10 +127,11 @@ TEST_P(HostileNamesTest, EachNameLandsInsideTheDestination) {
 }
 
 // Links that point out of the destination, followed by entries that would
-// write through them: no link is made, so the later entries make real
-// folders inside the destination; the copy's source, taken inside the
-// destination, does not exist. The file beside the destination stays as it
-// was.
+// write through them: no link is made (without a word: their targets
+// leave the destination), so the later entries make real folders inside
+// the destination; the sources of the hard link and the copy, taken inside
+// the destination, do not exist. The file beside the destination stays as
+// it was.
 TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
   scratch.write("root/outside.txt", "keep\n");
   scratch.makeFolder("root/dest");
@@ -150,10 +151,10 @@ TEST_P(HostileNamesTest, LinksDoNotLeadOutOfTheDestination) {
   const ProgramResult result = extract("links.exe", "root/dest", "n\nn\nn\nn\nn\nn\n");
   // The copy's missing source is an open error, which the run ends with.
   EXPECT_EQ(result.exitCode, 6) << result.output;
-  for (const char* message : {"无法创建符号链接 up\n", "无法创建符号链接 abs\n", "无法创建硬链接 hard.txt\n",
-                              "无法打开 outside.txt\n", "无法复制 outside.txt 到 copy.txt。\n"}) {
+  for (const char* message : {"无法打开 outside.txt\n", "无法复制 outside.txt 到 copy.txt。\n"}) {
     EXPECT_NE(result.output.find(message), std::string::npos) << message << "\n" << result.output;
   }
+  EXPECT_EQ(result.output.find("符号链接"), std::string::npos) << result.output;
   EXPECT_EQ(readFile(scratch.path("root/outside.txt")), "keep\n") << result.output;
   std::vector<std::string> outside;
   for (const auto& entry : fs::directory_iterator(scratch.path("root"))) {
