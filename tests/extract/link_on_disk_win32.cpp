@@ -42,11 +42,12 @@ std::string linkTargetOnDisk(const fs::path& path) {
 
 bool plantLink(const fs::path& link, const fs::path& target) {
   const DWORD flags = fs::is_directory(target) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-  return CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) != FALSE;
+  // Some systems answer yes and make nothing.
+  return CreateSymbolicLinkW(link.c_str(), target.c_str(), flags) != FALSE && linkOnDisk(link);
 }
 
 std::string readStream(const fs::path& path, const std::string& name) {
-  std::ifstream in(path.wstring() + L":" + fs::path(name).wstring(), std::ios::binary);
+  std::ifstream in(fs::path(path.wstring() + L":" + fs::path(name).wstring()), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -87,8 +87,10 @@ TEST_F(Links, StreamsAndDescriptors) {
   EXPECT_EQ(fs::last_write_time(out("a.txt")), fs::last_write_time(scratch.path("in/a.txt")));
   if (!kNativeLinks) {
     EXPECT_EQ(readStream(out("a.txt"), "zone"), "[zone]\nid=3\n");
+    // The owner is the descriptor's where the system keeps it; the
+    // emulator accepts the descriptor and keeps the owner a new file gets.
     const std::string owner = ownerOf(out("a.txt"));
-    EXPECT_TRUE(owner == "S-1-5-32-544" || owner == "") << owner;
+    EXPECT_TRUE(owner == "S-1-5-32-544" || owner == ownerOf(scratch.path("zone.txt"))) << owner;
     EXPECT_EQ(errorState.code, ExitSuccess);
     return;
   }
