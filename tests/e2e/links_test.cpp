@@ -14,6 +14,7 @@ class SfxLinksTest : public SfxTest {};
 
 TEST_F(SfxLinksTest, LinksComeBackAndHostileOnesAreRefused) {
   scratch.write("tree/a.txt", "alpha");
+  scratch.write("tree/a", "one letter");
   scratch.write("tree/sub/b.txt", "beta");
   scratch.write("tree/c1.txt", "twice");
   scratch.write("tree/c2.txt", "twice");
@@ -24,7 +25,8 @@ TEST_F(SfxLinksTest, LinksComeBackAndHostileOnesAreRefused) {
   makeSfx("links.exe", "tree",
           {"-m", "3", "--solid", "--dedup", "--add-link", "win=windows:sub\\b.txt", "--add-link",
            "up=windows:..\\outside.txt", "--add-link", "abs=unix:" + fs::absolute(scratch.path("outside.txt")).generic_string(),
-           "--add-stream", "a.txt:zone=" + scratch.path("zone.txt").string()});
+           "--add-stream", "a.txt:zone=" + scratch.path("zone.txt").string(), "--add-stream",
+           "a:zone=" + scratch.path("zone.txt").string()});
   const ProgramResult result = extract("links.exe", "out");
 
   EXPECT_EQ(readFile(scratch.path("out/hard.txt")), "alpha") << result.output;
@@ -39,9 +41,14 @@ TEST_F(SfxLinksTest, LinksComeBackAndHostileOnesAreRefused) {
     EXPECT_EQ(linkTargetOnDisk(scratch.path("out/unix")), "sub/b.txt");
     // The stream has no place here and is reported.
     EXPECT_NE(result.output.find("无法创建 a.txt:zone\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("无法创建 ./a:zone\n"), std::string::npos) << result.output;
     EXPECT_EQ(result.exitCode, 1) << result.output;
   } else {
     EXPECT_EQ(readStream(scratch.path("out/a.txt"), "zone"), "zone") << result.output;
+    // A name of one letter is not read as a drive.
+    EXPECT_EQ(readStream(scratch.path("out/a"), "zone"), "zone") << result.output;
+    removeStream(scratch.path("out/a"), "zone");
+    removeStream(scratch.path("out/a.txt"), "zone");
     EXPECT_EQ(result.exitCode, linksMade ? 0 : 9) << result.output;
   }
   if (linksMade) {

@@ -23,5 +23,9 @@ bool plantLink(const std::filesystem::path& link, const std::filesystem::path& t
 // `path` as an SID string (empty where the system keeps none).
 std::string readStream(const std::filesystem::path& path, const std::string& name);
 std::string ownerOf(const std::filesystem::path& path);
+// Deletes stream `name` of `path`. The emulator keeps streams as files
+// beside the file, which a folder's removal cannot reach once the file is
+// gone.
+void removeStream(const std::filesystem::path& path, const std::string& name);
 
 }  // namespace vek

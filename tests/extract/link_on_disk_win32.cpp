@@ -53,6 +53,10 @@ std::string readStream(const fs::path& path, const std::string& name) {
   return text.str();
 }
 
+void removeStream(const fs::path& path, const std::string& name) {
+  DeleteFileW((path.wstring() + L":" + fs::path(name).wstring()).c_str());
+}
+
 std::string ownerOf(const fs::path& path) {
   static BYTE buffer[4096];
   DWORD needed = 0;

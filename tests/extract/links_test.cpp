@@ -87,6 +87,7 @@ TEST_F(Links, StreamsAndDescriptors) {
   EXPECT_EQ(fs::last_write_time(out("a.txt")), fs::last_write_time(scratch.path("in/a.txt")));
   if (!kNativeLinks) {
     EXPECT_EQ(readStream(out("a.txt"), "zone"), "[zone]\nid=3\n");
+    removeStream(out("a.txt"), "zone");
     // The owner is the descriptor's where the system keeps it; the
     // emulator accepts the descriptor and keeps the owner a new file gets.
     const std::string owner = ownerOf(out("a.txt"));
