@@ -94,6 +94,10 @@ ChildResult runChild(const std::vector<std::string>& arguments) {
   }
   Handle processHandle(process.hProcess);
   Handle threadHandle(process.hThread);
+  // Wine starts a Unix program without a process to wait for.
+  if (processHandle.get() == nullptr) {
+    throw PackError("cannot wait for " + arguments[0] + ": it was started without a process handle");
+  }
   result.started = true;
   // Only the child holds the write end now, so the read ends with it.
   writeEnd.reset();
