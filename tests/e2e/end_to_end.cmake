@@ -8,7 +8,7 @@ if(TARGET vekpack AND TARGET vek-sfx-con AND NOT VEK_SANITIZE)
 endif()
 if(TARGET e2e_tests)
   target_sources(e2e_tests PRIVATE
-    vekpack/scratch_folder.cpp ${VEK_ARCHIVE_CHECKER} archive/raw_archive.cpp)
+    vekpack/scratch_folder.cpp vekpack/pe_test_image.cpp ${VEK_ARCHIVE_CHECKER} archive/raw_archive.cpp)
   # A program that only waits: the hung child of the runner's timeout test.
   add_executable(e2e_sleeper e2e/sleeper_main.cpp)
   target_link_libraries(e2e_sleeper PRIVATE vek_flags)
