@@ -22,3 +22,15 @@ if(TEST e2e_tests)
     ENVIRONMENT "VEKPACK=$<TARGET_FILE:vekpack>;VEK_SFX_CON=$<TARGET_FILE:vek-sfx-con>;VEK_SLEEPER=$<TARGET_FILE:e2e_sleeper>;VEK_PROBE=$<TARGET_FILE:e2e_probe>"
     TIMEOUT 1800)
 endif()
+# Signed Windows self-extractors under Wine: the host's osslsigncode signs
+# what vekpack.exe makes.
+if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET vekpack AND TARGET vek-sfx-con AND NOT VEK_SANITIZE)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_FOUND)
+    add_test(NAME e2e-signed-sfx
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/signed_sfx_wine.py
+        $<TARGET_FILE:vekpack> $<TARGET_FILE:vek-sfx-con> ${CMAKE_CROSSCOMPILING_EMULATOR}
+        ${CMAKE_CURRENT_BINARY_DIR}/signed-sfx-e2e)
+    set_tests_properties(e2e-signed-sfx PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:" TIMEOUT 900)
+  endif()
+endif()
