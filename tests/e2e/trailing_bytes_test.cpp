@@ -38,6 +38,14 @@ std::string certificateLikeTrailer(uint64_t fileSize) {
   return std::string((8 - fileSize % 8) % 8, '\0') + header + body;
 }
 
+// The output with the destination's name, where it is shown, as `<dest>`.
+std::string withDestination(std::string output, const std::string& destination) {
+  for (size_t at = output.find(destination); at != std::string::npos; at = output.find(destination, at)) {
+    output.replace(at, destination.size(), "<dest>");
+  }
+  return output;
+}
+
 void appendTo(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
 }
@@ -59,23 +67,23 @@ class TrailingBytes : public SfxTest, public ::testing::WithParamInterface<Layou
   static std::string volumeName(int number) { return "setup.part" + std::to_string(number) + ".vek"; }
 };
 
-// The same run, line for line, with and without the trailer.
+// The same run, line for line, with and without the trailer (into
+// destinations of their own: read-only files stay behind on Windows).
 TEST_P(TrailingBytes, TheArchiveExtractsAsWithoutThem) {
   makeTree("tree");
   makeSfx("setup.exe", "tree", GetParam().options);
   const bool volumes = fs::exists(scratch.path("setup.part1.exe"));
   const std::string program = volumes ? "setup.part1.exe" : "setup.exe";
   const CheckedArchive archive = wholeArchive(program);
-  const ProgramResult plain = extract(program, "out");
+  const ProgramResult plain = extract(program, "dest-a");
   ASSERT_EQ(plain.exitCode, 0) << plain.output;
-  fs::remove_all(scratch.path("out"));
 
   appendTo(scratch.path(program), certificateLikeTrailer(fs::file_size(scratch.path(program))));
-  const ProgramResult trailed = extract(program, "out");
+  const ProgramResult trailed = extract(program, "dest-b");
   EXPECT_EQ(trailed.exitCode, 0) << trailed.output;
-  EXPECT_EQ(trailed.output, plain.output);
+  EXPECT_EQ(withDestination(trailed.output, "dest-b"), withDestination(plain.output, "dest-a"));
   const std::vector<std::string> differences =
-      compareTrees(readTree(scratch.path("tree")), readTree(scratch.path("out")), archive);
+      compareTrees(readTree(scratch.path("tree")), readTree(scratch.path("dest-b")), archive);
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 
