@@ -45,6 +45,15 @@ class TestTimeout(Exception):
     pass
 
 
+class TestSkipped(Exception):
+    pass
+
+
+def skip(reason):
+    """Ends the test as skipped: something it needs is not installed."""
+    raise TestSkipped(reason)
+
+
 def check(condition, message):
     if not condition:
         raise TestFailure(message)
@@ -278,6 +287,8 @@ def run_test(function, bin_dir):
     try:
         function(gui)
         return None
+    except TestSkipped as reason:
+        return reason
     except (TestFailure, TestTimeout) as error:
         return str(error)
     except Exception:
@@ -302,11 +313,15 @@ def main():
         raise SystemExit(f"no such tests: {' '.join(unknown)}")
     chosen = args.tests or list(tests)
     signal.signal(signal.SIGALRM, on_alarm)
-    failed = []
+    failed, skipped = [], []
     try:
         for name in chosen:
             start = time.monotonic()
             error = run_test(tests[name], args.bin)
+            if isinstance(error, TestSkipped):
+                print(f"skip   {name}: {error}", flush=True)
+                skipped.append(name)
+                continue
             status = "ok" if error is None else "FAILED"
             print(f"{status:6} {name} ({time.monotonic() - start:.1f} s)", flush=True)
             if error is not None:
@@ -315,7 +330,8 @@ def main():
     finally:
         # Whatever a killed program left behind in the prefix goes too.
         subprocess.run([WINESERVER, "-k"], capture_output=True)
-    print(f"{len(chosen) - len(failed)} of {len(chosen)} GUI tests passed")
+    print(f"{len(chosen) - len(failed) - len(skipped)} of {len(chosen)} GUI tests passed"
+          + (f", {len(skipped)} skipped" if skipped else ""))
     if failed:
         print("FAILED: " + " ".join(failed))
     return 1 if failed else 0
