@@ -2,7 +2,9 @@
 them; the host's osslsigncode signs them (Wine cannot wait for a Linux
 program that vekpack.exe would start), as any other signing tool run last
 would. Each layout must verify and extract exactly; a flipped byte in the
-archive breaks the signature and the entry's checksum alike.
+archive breaks the signature and the entry's checksum alike. A signed
+module is refused by --sfx, and with --strip-signature makes a
+self-extractor that runs and can be signed in its turn.
 
 Arguments: VEKPACK MODULE EMULATOR WORK. Prints SKIPPED without the tools."""
 
@@ -87,6 +89,25 @@ def main():
             if "damage.txt 校验和错误" not in output:
                 sys.exit(f"{label}: no checksum message for the damaged entry:\n{output}")
         print(f"{label}: signed, verified and extracted")
+
+    run([signer, "sign", "-certs", "cert.pem", "-key", "key.pem", "-in", module.name, "-out", "signed-module.exe"],
+        work, 0)
+    _, refusal = run([emulator, vekpack, "create", "-q", "--sfx", "signed-module.exe", "refused.exe", "tree"], work, 1)
+    if "is signed" not in refusal or (work / "refused.exe").exists():
+        sys.exit(f"a signed module was not refused:\n{refusal}")
+    run([emulator, vekpack, "create", "-q", "--strip-signature", "--sfx", "signed-module.exe", "stripped.exe", "tree"],
+        work, 0)
+    code, _ = run([signer, "verify", "-CAfile", "cert.pem", "-in", "stripped.exe"], work)
+    if code == 0:
+        sys.exit("the self-extractor of a stripped module still claims a signature")
+    run([signer, "sign", "-certs", "cert.pem", "-key", "key.pem", "-in", "stripped.exe", "-out", "resigned.exe"],
+        work, 0)
+    run([signer, "verify", "-CAfile", "cert.pem", "-in", "resigned.exe"], work, 0)
+    run([emulator, "resigned.exe", "-dresigned-out"], work, 0)
+    wrong = differences(tree, work / "resigned-out")
+    if wrong:
+        sys.exit(f"the self-extractor of a stripped module extracted a different tree: {wrong}")
+    print("signed module: refused, stripped, signed again and extracted")
 
 
 if __name__ == "__main__":
