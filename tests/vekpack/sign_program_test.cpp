@@ -81,20 +81,30 @@ TEST_F(SignProgram, TheSignatureFollowsTheArchiveAndCoversIt) {
   }
 }
 
+// A certificate that is not there, and a time-stamping service that cannot
+// be reached (which also shows that the URL gets to the tool).
 TEST_F(SignProgram, AFailureLeavesTheProgramAsItWasAndShowsWhy) {
   const std::string program = minimalPeImage(true) + "archive";
   scratch.write("setup.exe", program);
-  SignOptions options = optionsFor("setup.exe");
-  options.certificate = scratch.text("missing.pem");
-  try {
-    signProgram(options);
-    ADD_FAILURE() << "signing without a certificate succeeded";
-  } catch (const PackError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("osslsigncode could not sign"));
-    EXPECT_THAT(error.what(), HasSubstr("missing.pem"));
+  SignOptions missingCertificate = optionsFor("setup.exe");
+  missingCertificate.certificate = scratch.text("missing.pem");
+  SignOptions unreachableService = optionsFor("setup.exe");
+  unreachableService.timestampUrl = "http://127.0.0.1:9/";
+  const struct {
+    const SignOptions& options;
+    const char* shown;
+  } kCases[] = {{missingCertificate, "missing.pem"}, {unreachableService, "127.0.0.1"}};
+  for (const auto& c : kCases) {
+    try {
+      signProgram(c.options);
+      ADD_FAILURE() << "signing succeeded; expected a failure about " << c.shown;
+    } catch (const PackError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("osslsigncode could not sign"));
+      EXPECT_THAT(error.what(), HasSubstr(c.shown));
+    }
+    EXPECT_EQ(readFile(scratch.path("setup.exe")), program);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 3);
   }
-  EXPECT_EQ(readFile(scratch.path("setup.exe")), program);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 3);
 }
 
 TEST(SignProgramTool, AMissingToolIsNamed) {
