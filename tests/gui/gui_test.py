@@ -5,7 +5,8 @@ display, worked through vek-gui-driver as a user would.
     gui_test.py --bin DIR [TEST...]
 
 A test is a function named test_* in a module tests/gui/*_tests.py; it gets
-a Gui object and fails by raising TestFailure (see check, check_equal).
+a Gui object and fails by raising TestFailure (see check, check_equal), or
+ends as skipped through skip() when a tool it needs is missing.
 Without names every test runs. Each test has a time limit; programs it
 started and left running are killed after it. Screens go to out/screens/.
 Meant to run inside scripts/wine-gui-session.sh (DISPLAY, WINEPREFIX and

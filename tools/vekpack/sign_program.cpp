@@ -1,5 +1,6 @@
 #include "sign_program.h"
 
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
