@@ -11,6 +11,7 @@ packages=(
   wine64                          # runs the x86_64 Windows tests
   xvfb x11-apps imagemagick       # screen checks of the dialogs
   python3                         # the GUI tests' runner
+  osslsigncode openssl            # vekpack sign, and the signed self-extractor tests with a throwaway certificate
   procps e2fsprogs                # ps and chattr: the elevation tests lock a folder and read a copy's arguments
   fonts-wqy-microhei              # CJK glyphs for the Chinese texts
   locales                         # the zh_CN locale of the GUI tests (code page 936)

@@ -5,7 +5,8 @@ display, worked through vek-gui-driver as a user would.
     gui_test.py --bin DIR [TEST...]
 
 A test is a function named test_* in a module tests/gui/*_tests.py; it gets
-a Gui object and fails by raising TestFailure (see check, check_equal).
+a Gui object and fails by raising TestFailure (see check, check_equal), or
+ends as skipped through skip() when a tool it needs is missing.
 Without names every test runs. Each test has a time limit; programs it
 started and left running are killed after it. Screens go to out/screens/.
 Meant to run inside scripts/wine-gui-session.sh (DISPLAY, WINEPREFIX and
@@ -43,6 +44,15 @@ class TestFailure(Exception):
 
 class TestTimeout(Exception):
     pass
+
+
+class TestSkipped(Exception):
+    pass
+
+
+def skip(reason):
+    """Ends the test as skipped: something it needs is not installed."""
+    raise TestSkipped(reason)
 
 
 def check(condition, message):
@@ -278,6 +288,8 @@ def run_test(function, bin_dir):
     try:
         function(gui)
         return None
+    except TestSkipped as reason:
+        return reason
     except (TestFailure, TestTimeout) as error:
         return str(error)
     except Exception:
@@ -302,11 +314,15 @@ def main():
         raise SystemExit(f"no such tests: {' '.join(unknown)}")
     chosen = args.tests or list(tests)
     signal.signal(signal.SIGALRM, on_alarm)
-    failed = []
+    failed, skipped = [], []
     try:
         for name in chosen:
             start = time.monotonic()
             error = run_test(tests[name], args.bin)
+            if isinstance(error, TestSkipped):
+                print(f"skip   {name}: {error}", flush=True)
+                skipped.append(name)
+                continue
             status = "ok" if error is None else "FAILED"
             print(f"{status:6} {name} ({time.monotonic() - start:.1f} s)", flush=True)
             if error is not None:
@@ -315,7 +331,8 @@ def main():
     finally:
         # Whatever a killed program left behind in the prefix goes too.
         subprocess.run([WINESERVER, "-k"], capture_output=True)
-    print(f"{len(chosen) - len(failed)} of {len(chosen)} GUI tests passed")
+    print(f"{len(chosen) - len(failed) - len(skipped)} of {len(chosen)} GUI tests passed"
+          + (f", {len(skipped)} skipped" if skipped else ""))
     if failed:
         print("FAILED: " + " ".join(failed))
     return 1 if failed else 0

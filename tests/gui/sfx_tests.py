@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from gui_test import ROOT, Program, check, check_equal, parse_listing
+from gui_test import ROOT, Program, check, check_equal, parse_listing, skip
 
 MODULE = ROOT / "build/win64/src/app/vek-sfx.exe"
 TITLE = "Orvane 自解压文件"
@@ -117,6 +117,32 @@ def test_interactive_run(gui):
     gui.gone("演示 安装")  # a clean run closes the dialog by itself
     program.finish(timeout_s=60, exit_code=0)
     sfx.check_extracted()
+
+
+def test_signed_installer(gui):
+    """Signed after the archive was appended, as installers are shipped: the
+    signature verifies and the dialog runs as usual, compressed and stored."""
+    signer, openssl = shutil.which("osslsigncode"), shutil.which("openssl")
+    if not signer or not openssl:
+        skip("osslsigncode and openssl are needed (scripts/install-deps.sh installs them)")
+    for label, extra in (("compressed", []), ("stored", ["-m0"])):
+        sfx = SelfExtractor("Title=签名 安装\nText=Signed after the archive.\nPath={dest}\n", extra=extra)
+        cert, key = sfx.root / "cert.pem", sfx.root / "key.pem"
+        subprocess.run([openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=test",
+                        "-days", "2", "-keyout", str(key), "-out", str(cert)], check=True, capture_output=True)
+        subprocess.run([str(vekpack()), "sign", str(cert), str(key), str(sfx.exe)], check=True, capture_output=True)
+        verify = subprocess.run([signer, "verify", "-CAfile", str(cert), "-in", str(sfx.exe)], capture_output=True)
+        check(verify.returncode == 0, f"{label}: the signature does not verify: {verify.stdout + verify.stderr!r}")
+        program = sfx.start(gui)
+        gui.wait("签名 安装")
+        dialog = gui.list("签名 安装")
+        check_equal(dialog[102].text, windows_path(sfx.dest), f"{label}: destination from Path")
+        check("Signed after the archive." in dialog[104].text, f"{label}: description {dialog[104].text!r}")
+        gui.screenshot(f"sfx-signed-{label}", "签名 安装")
+        gui.click("签名 安装", IDOK)
+        gui.gone("签名 安装")
+        program.finish(timeout_s=60, exit_code=0)
+        sfx.check_extracted()
 
 
 def test_older_format_installer(gui):

@@ -68,16 +68,16 @@ TEST(SfxLayout, ModulesThatWouldFindTheWrongThingAreRefused) {
   scratch.write("sfx.exe", std::string("MZ program bytes Vek!\x1A\x07\x01\0", 26) + "old archive");
   scratch.write("translated.exe", "MZ program bytes" + makeTranslationBlock("12345678=x"));
 
-  EXPECT_EQ(readModule(scratch.text("plain.exe"), true), "MZ program bytes");
-  EXPECT_NO_THROW(readModule(scratch.text("translated.exe"), false));
+  EXPECT_EQ(readModule(scratch.text("plain.exe"), true, false), "MZ program bytes");
+  EXPECT_NO_THROW(readModule(scratch.text("translated.exe"), false, false));
   try {
-    readModule(scratch.text("sfx.exe"), false);
+    readModule(scratch.text("sfx.exe"), false, false);
     ADD_FAILURE() << "a module with an archive was taken";
   } catch (const PackError& error) {
     EXPECT_THAT(error.what(), HasSubstr("already holds an archive signature"));
   }
   try {
-    readModule(scratch.text("translated.exe"), true);
+    readModule(scratch.text("translated.exe"), true, false);
     ADD_FAILURE() << "a second translation block was taken";
   } catch (const PackError& error) {
     EXPECT_THAT(error.what(), HasSubstr("already holds a translation block"));

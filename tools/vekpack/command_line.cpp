@@ -4,11 +4,13 @@
 
 #include "pack_error.h"
 #include "password_text.h"
+#include "sign_command_line.h"
 
 namespace vek::pack {
 
 const char kUsageText[] =
     "usage: vekpack create [options] ARCHIVE PATH...\n"
+    "       vekpack sign [--timestamp URL] CERT KEY PROGRAM\n"
     "\n"
     "Folders are stored with their contents, named relative to the folder\n"
     "given; files under their own name.\n"
@@ -34,6 +36,7 @@ const char kUsageText[] =
     "      --host windows|unix attributes as Windows attributes (default) or Unix modes\n"
     "      --comment FILE      archive comment from a UTF-8 text file\n"
     "      --sfx MODULE        write MODULE first: the result is a self-extracting program\n"
+    "      --strip-signature   with --sfx: drop the signature of a signed MODULE (else refused)\n"
     "      --locale FILE       with --sfx: translation block from a UTF-8 text file\n"
     "      --exclude PATTERN   leave out matching paths (* and ?; repeatable)\n"
     "      --dedup             store identical files once, later ones as copies\n"
@@ -55,7 +58,11 @@ const char kUsageText[] =
     "                          with --sfx the first NAME.part1.exe; a module does not count\n"
     "      --old-names         with --format 4 and --volume-size: NAME.vek (or NAME.exe),\n"
     "                          NAME.v00, NAME.v01 ...\n"
-    "  -q, --quiet             no progress line\n";
+    "  -q, --quiet             no progress line\n"
+    "\n"
+    "sign: signs the finished PROGRAM in place with osslsigncode (Authenticode;\n"
+    "CERT and KEY as osslsigncode -certs and -key take them; --timestamp URL adds\n"
+    "an RFC 3161 time stamp). Sign last: any later change breaks the signature.\n";
 
 namespace {
 
@@ -275,6 +282,7 @@ bool applyFlag(const std::string& name, PackOptions& options) {
   else if (name == "unix-times") options.unixTimes = true;
   else if (name == "encrypt-headers") options.encryptHeaders = true;
   else if (name == "old-names") options.oldNames = true;
+  else if (name == "strip-signature") options.stripSignature = true;
   else if (name == "ppmd") options.ppm = PpmMode::Always;
   else if (name == "no-ppmd") options.ppm = PpmMode::Never;
   else return false;
@@ -367,6 +375,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   options.archive = positional[0];
   options.inputs.assign(positional.begin() + 1, positional.end());
   if (!options.localeFile.empty() && options.sfxModule.empty()) fail("--locale needs --sfx");
+  if (options.stripSignature && options.sfxModule.empty()) fail("--strip-signature needs --sfx");
   // Readers pass over a time record that holds one Unix time alone; the
   // modification time goes into the header and keeps the record larger.
   if (options.unixTimes && !options.storeModified) fail("--unix-times needs m in --times");
@@ -394,6 +403,11 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) fail("no command given");
   if (arguments[0] == "help" || arguments[0] == "--help" || arguments[0] == "-h") {
     command.kind = CommandKind::Help;
+    return command;
+  }
+  if (arguments[0] == "sign") {
+    command.kind = CommandKind::Sign;
+    command.sign = parseSignCommand(arguments);
     return command;
   }
   if (arguments[0] != "create") fail("unknown command '" + arguments[0] + "'");

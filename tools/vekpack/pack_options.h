@@ -68,6 +68,7 @@ struct PackOptions {
   bool unixTimes = false;
   std::string commentFile;
   std::string sfxModule;
+  bool stripSignature = false;  // a signed module loses its signature instead of being refused
   std::string localeFile;
   std::vector<std::string> excludes;
   bool quiet = false;

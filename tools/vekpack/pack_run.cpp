@@ -113,7 +113,7 @@ uint64_t largestFile(const std::vector<PackItem>& items, const std::vector<ItemR
 // Module and translation block in front of the archive.
 void writeSfxPrefix(OutputFile& out, const PackOptions& options) {
   const bool translated = !options.localeFile.empty();
-  const std::string module = readModule(options.sfxModule, translated);
+  const std::string module = readModule(options.sfxModule, translated, options.stripSignature);
   out.append(module.data(), module.size());
   if (translated) {
     const std::string block =
@@ -219,7 +219,11 @@ int runVekpack(const std::vector<std::string>& arguments) {
       std::fputs(kUsageText, stdout);
       return PackExitSuccess;
     }
-    createArchive(command.options);
+    if (command.kind == CommandKind::Sign) {
+      signProgram(command.sign);
+    } else {
+      createArchive(command.options);
+    }
     return PackExitSuccess;
   } catch (const UsageError& error) {
     writeErrorStream(std::string("vekpack: ") + error.what() + "\n(vekpack --help lists the options)\n");

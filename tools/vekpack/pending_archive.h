@@ -17,6 +17,7 @@ class PendingArchive {
   PendingArchive& operator=(const PendingArchive&) = delete;
 
   OutputFile& file() { return file_; }
+  const std::string& tempPath() const { return tempPath_; }
   // Closes the file, written in full, ahead of the commit.
   void complete(bool executable);
   void commit(bool executable);

@@ -1,8 +1,11 @@
 #include "sfx_layout.h"
 
+#include <optional>
+
 #include "archive_format.h"
 #include "input_file.h"
 #include "pack_error.h"
+#include "pe_certificate.h"
 #include "translation_block.h"
 
 namespace vek::pack {
@@ -19,8 +22,17 @@ constexpr uint64_t kLastMarkerOffset = 127 * kMarkerStep + kLastMarkerInStep;
 
 }  // namespace
 
-std::string readModule(const std::string& path, bool translationFollows) {
+std::string readModule(const std::string& path, bool translationFollows, bool dropSignature) {
   std::string module = readWholeFile(path, kLastArchiveOffset, "the module");
+  const std::optional<PeSignatureFields> fields = findSignatureFields(module);
+  if (fields && fields->isSigned()) {
+    if (!dropSignature) {
+      throw PackError("the module '" + path +
+                      "' is signed: an archive after its signature would silently break it (sign the "
+                      "finished self-extractor instead, or give --strip-signature)");
+    }
+    module = stripSignature(module, *fields, path);
+  }
   const std::string signature(reinterpret_cast<const char*>(kArchiveSignature), 6);
   if (module.find(signature) != std::string::npos) {
     throw PackError("the module '" + path + "' already holds an archive signature");

@@ -12,7 +12,9 @@ namespace vek::pack {
 // The module's bytes. Refused when they already hold an archive signature
 // (the module would find that one first), and, when a translation block
 // follows, when they hold a block marker (it would shadow the new block).
-std::string readModule(const std::string& path, bool translationFollows);
+// A signed module is refused too, since the archive after its signature
+// would silently break it, unless `dropSignature` asks to drop it.
+std::string readModule(const std::string& path, bool translationFollows, bool dropSignature);
 
 // Zero bytes to put between module and translation block. The module tests
 // blocks of 8192 bytes that overlap by 16 and looks for the UTF-16 marker
