@@ -1,5 +1,7 @@
 #include "base/archived_name.h"
 
+#include <initializer_list>
+
 #include "base/code_page.h"
 #include "base/decimal_text.h"
 #include "base/path_names.h"
@@ -53,6 +55,44 @@ bool isValidName(const char16_t* s) {
 void replaceReservedChars(char16_t* s) {
   for (size_t i = 0; s[i] != 0; i++) {
     if (isReservedChar(s[i]) || (s[i] == u':' && i >= 2)) s[i] = u'_';
+  }
+}
+
+namespace {
+
+char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool sameNoCase(const char16_t* begin, const char16_t* end, const char16_t* upperName) {
+  for (; begin != end; begin++, upperName++) {
+    if (*upperName == 0 || upper(*begin) != *upperName) return false;
+  }
+  return *upperName == 0;
+}
+
+bool isDeviceComponent(const char16_t* begin, const char16_t* end) {
+  // The device is named by what comes before the first dot, less the
+  // spaces Windows drops.
+  const char16_t* stem = begin;
+  while (stem != end && *stem != u'.') stem++;
+  while (stem != begin && stem[-1] == u' ') stem--;
+  for (const char16_t* device : {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"}) {
+    if (sameNoCase(begin, stem, device)) return true;
+  }
+  if (stem - begin != 4) return false;
+  const bool port = sameNoCase(begin, begin + 3, u"COM") || sameNoCase(begin, begin + 3, u"LPT");
+  const char16_t digit = begin[3];
+  return port && ((digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3');
+}
+
+}  // namespace
+
+bool namesDevice(const char16_t* path) {
+  const char16_t* begin = path;
+  for (const char16_t* p = path;; p++) {
+    if (*p != 0 && !isPathSeparator(*p)) continue;
+    if (isDeviceComponent(begin, p)) return true;
+    if (*p == 0) return false;
+    begin = p + 1;
   }
 }
 

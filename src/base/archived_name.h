@@ -17,6 +17,12 @@ bool isValidName(const char16_t* s);
 // position by `_`, in place.
 void replaceReservedChars(char16_t* s);
 
+// Whether a component of the path is a name Windows gives to a device
+// (CON, PRN, AUX, NUL, COM0-9, LPT0-9 and their superscript forms,
+// CONIN$, CONOUT$), in any case, with any extension and with trailing
+// dots or spaces: Windows opens the device for every one of them.
+bool namesDevice(const char16_t* path);
+
 // Turns base letters followed by combining marks into precomposed
 // characters (names stored on Unix hosts are often decomposed), in place.
 void composeName(char16_t* s, size_t size);

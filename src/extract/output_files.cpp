@@ -13,6 +13,7 @@
 #include "extract/extraction_run.h"
 #include "extract/overwrite_prompt.h"
 #include "extract/short_name.h"
+#include "extract/system_names.h"
 #include "io/disk_file.h"
 #include "io/file_attributes.h"
 #include "io/file_system.h"
@@ -85,6 +86,8 @@ bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSi
       triedShortName = true;
       if (freeShortNameCollision(path)) continue;
     }
+    // Still another item's alias: replacing it would replace that item.
+    if (reachedThroughAlias(path)) return false;
     const OverwriteDecision decision = askOverwrite(options_, path, kPathSize, fileSize, mtime);
     if (decision == OverwriteReplace) break;
     if (decision == OverwriteSkip) {

@@ -15,6 +15,7 @@
 #include "crypt/cipher_state.h"
 #include "decode/decoder.h"
 #include "extract/extraction_run.h"
+#include "extract/system_names.h"
 #include "io/disk_file.h"
 #include "io/file_attributes.h"
 #include "io/file_finder.h"
@@ -105,9 +106,10 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
   buildDestPath(state.name, destPath_, kPathSize);
   state.extract = !state.decodeOnly && destPath_[0] != 0 && !entry.splitBefore;
   if (state.extract && skippedByUpdateRules(entry)) state.extract = false;
-  if (state.extract && !options_.testMode && crossesLink(destPath_, false)) {
-    // A folder on the way is a link: what is written there lands where
-    // it points, which may be anywhere.
+  // A folder on the way that is a link would take what is written there
+  // wherever it points; a device name would reach the device.
+  if (state.extract && !options_.testMode &&
+      (crossesLink(destPath_, false) || reachesDevice(destPath_ + destinationRootLength()))) {
     reportCreateError(archiveName_, destPath_);
     state.extract = false;
   }

@@ -114,3 +114,26 @@ TEST(ComposeNameTest, PrecomposesDecomposedLetters) {
 }  // namespace
 
 }  // namespace vek
+
+namespace vek {
+
+TEST(ArchivedName, DeviceNames) {
+  struct Case {
+    const char16_t* path;
+    bool device;
+  };
+  const Case cases[] = {
+      {u"CON", true},          {u"con", true},           {u"Con.txt", true},     {u"NUL.tar.gz", true},
+      {u"AUX", true},          {u"PRN.", true},          {u"PRN...", true},      {u"CON ", true},
+      {u"con .txt", true},     {u"COM1", true},          {u"com9.log", true},    {u"LPT0", true},
+      {u"COM\u00B9", true},    {u"LPT\u00B3.x", true},   {u"CONIN$", true},      {u"conout$.txt", true},
+      {u"dir\\CON\\x.txt", true}, {u"dir/nul", true},    {u"CONSOLE", false},    {u"COM10", false},
+      {u"COMA", false},        {u"COM\u00B4", false},    {u" CON", false},       {u"xCON", false},
+      {u"CO", false},          {u"", false},             {u"dir\\\\file", false}, {u"auxiliary.c", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(namesDevice(c.path), c.device) << std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path));
+  }
+}
+
+}  // namespace vek

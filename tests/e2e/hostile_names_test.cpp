@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../archive/raw_archive.h"
+#include "../extract/link_on_disk.h"
 #include "crypt/crc32.h"
 #include "sfx_fixture.h"
 
@@ -57,6 +58,12 @@ struct NameCase {
   std::string extracted;
 };
 
+#ifdef _WIN32
+NameCase device(const std::string& name) { return {name, ""}; }
+#else
+NameCase device(const std::string& name) { return {name, name}; }
+#endif
+
 std::vector<NameCase> hostileNames(const std::string& tag) {
   return {
       {"../up1-" + tag + ".txt", "up1-" + tag + ".txt"},
@@ -80,6 +87,23 @@ std::vector<NameCase> hostileNames(const std::string& tag) {
       // Nothing is left of it but the destination itself: the run asks
       // whether to replace that, and the answer "n" skips the entry.
       {"ok/../../../..", ""},
+      // Streams: `:` becomes `_`.
+      {"a:b-" + tag, "a_b-" + tag},
+      {"file-" + tag + ".txt:stream:$DATA", "file-" + tag + ".txt_stream_$DATA"},
+      {"sub/x:y-" + tag, "sub/x_y-" + tag},
+      // Device names, which Windows opens as the device: refused there,
+      // ordinary names elsewhere.
+      device("CON"), device("con.txt"), device("NUL"), device("nul.tar.gz"), device("AUX"), device("aux.c"),
+      device("PRN."), device("COM1"), device("com9.log"), device("LPT1"), device("lpt9 .txt"), device("CON "),
+      device("dev/CON/x.txt"), device("COM\u00B9"), device("CONIN$"), device("conout$.txt"), device("Lpt5..."),
+      // Names that differ only in case are one file on Windows: the second
+      // asks to replace the first, and the answer "n" keeps it.
+      {"Case-" + tag + ".txt", "Case-" + tag + ".txt"},
+#ifdef _WIN32
+      {"CASE-" + tag + ".TXT", ""},
+#else
+      {"CASE-" + tag + ".TXT", "CASE-" + tag + ".TXT"},
+#endif
       {"inside.txt", "inside.txt"},
   };
 }
@@ -100,13 +124,16 @@ TEST_P(HostileNamesTest, EachNameLandsInsideTheDestination) {
   fs::permissions(scratch.path("hostile.exe"), fs::perms::owner_exec, fs::perm_options::add);
   scratch.makeFolder("root/dest");
 
-  const ProgramResult result = extract("hostile.exe", "root/dest", "n\n");
+  const ProgramResult result = extract("hostile.exe", "root/dest", "n\nn\nn\n");
   EXPECT_EQ(result.exitCode, kHostileNamesExitCode) << result.output;
 
   // Exactly the expected items below root/dest, each with its own payload.
-  std::set<std::string> expected = {"C_"};
+  std::set<std::string> expected;
   for (const NameCase& c : cases) {
     if (c.extracted.empty()) continue;
+    for (size_t slash = c.extracted.find('/'); slash != std::string::npos; slash = c.extracted.find('/', slash + 1)) {
+      expected.insert(c.extracted.substr(0, slash));
+    }
     expected.insert(c.extracted);
     EXPECT_EQ(readFile(scratch.path("root/dest/" + c.extracted)), "payload of " + c.name) << c.name;
   }
@@ -124,6 +151,24 @@ TEST_P(HostileNamesTest, EachNameLandsInsideTheDestination) {
   for (const char* absolute : {"/abs-", "/abs2-", "C:/drive-", "C:/drive3-", "C:/long-", "/up1-"}) {
     EXPECT_FALSE(fs::exists(std::string(absolute) + tag + ".txt")) << absolute;
   }
+}
+
+// An entry named by the 8.3 alias of a file that is there already would
+// replace that file: it is refused, and the file stays.
+TEST_P(HostileNamesTest, AnAliasDoesNotReplaceTheFileItNames) {
+  scratch.write("root/dest/a long file name.txt", "mine");
+  const std::string alias = shortNameOf(scratch.path("root/dest/a long file name.txt"));
+  if (alias.empty() || alias == "a long file name.txt") GTEST_SKIP() << "no 8.3 aliases here";
+  const std::string frontEnd = readFile(scratch.path(module));
+  std::ofstream(scratch.path("alias.exe"), std::ios::binary)
+      << frontEnd << archive50(storedEntry(alias, "replaced", GetParam()) + storedEntry("b.txt", "b", GetParam()));
+  const ProgramResult result = extract("alias.exe", "root/dest", "y\ny\n");
+  EXPECT_EQ(result.exitCode, 9) << result.output;
+  EXPECT_NE(result.output.find("无法创建 " + alias), std::string::npos) << result.output;
+  EXPECT_EQ(readFile(scratch.path("root/dest/a long file name.txt")), "mine") << result.output;
+  EXPECT_EQ(readFile(scratch.path("root/dest/b.txt")), "b");
+  const std::vector<std::string> items = itemsBelow(scratch.path("root/dest"));
+  EXPECT_EQ(std::set<std::string>(items.begin(), items.end()), (std::set<std::string>{"a long file name.txt", "b.txt"}));
 }
 
 // Links that point out of the destination, followed by entries that would

@@ -27,5 +27,7 @@ std::string ownerOf(const std::filesystem::path& path);
 // beside the file, which a folder's removal cannot reach once the file is
 // gone.
 void removeStream(const std::filesystem::path& path, const std::string& name);
+// Windows only: the 8.3 alias of an existing item's name (empty without one).
+std::string shortNameOf(const std::filesystem::path& path);
 
 }  // namespace vek

@@ -20,5 +20,6 @@ bool plantLink(const fs::path& link, const fs::path& target) {
 std::string readStream(const fs::path&, const std::string&) { return ""; }
 std::string ownerOf(const fs::path&) { return ""; }
 void removeStream(const fs::path&, const std::string&) {}
+std::string shortNameOf(const fs::path&) { return ""; }
 
 }  // namespace vek

@@ -57,6 +57,13 @@ void removeStream(const fs::path& path, const std::string& name) {
   DeleteFileW((path.wstring() + L":" + fs::path(name).wstring()).c_str());
 }
 
+std::string shortNameOf(const fs::path& path) {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";
+  return fs::path(buffer).filename().string();
+}
+
 std::string ownerOf(const fs::path& path) {
   static BYTE buffer[4096];
   DWORD needed = 0;
