@@ -50,6 +50,29 @@ TEST(CommandLine, ReadsEveryOptionOfCreate) {
   EXPECT_EQ(options.versions[0].number, 7u);
 }
 
+TEST(CommandLine, ReadsLinksToAdd) {
+  const PackOptions options = parse({"create", "--add-link", "a=unix:../b", "--add-link", "w=windows:C:\\x=y",
+                                     "--add-link", "d=windows-dir:sub", "--add-link", "j=junction:\\??\\C:\\d",
+                                     "a.vek", "dir"})
+                                  .options;
+  ASSERT_EQ(options.links.size(), 4u);
+  const struct {
+    const char* entry;
+    RedirType type;
+    const char* target;
+    bool folder;
+  } expected[] = {{"a", RedirUnixSymlink, "../b", false},
+                  {"w", RedirWindowsSymlink, "C:\\x=y", false},
+                  {"d", RedirWindowsSymlink, "sub", true},
+                  {"j", RedirJunction, "\\??\\C:\\d", true}};
+  for (size_t i = 0; i < 4; i++) {
+    EXPECT_EQ(options.links[i].entry, expected[i].entry);
+    EXPECT_EQ(options.links[i].type, expected[i].type);
+    EXPECT_EQ(options.links[i].target, expected[i].target);
+    EXPECT_EQ(options.links[i].toFolder, expected[i].folder);
+  }
+}
+
 TEST(CommandLine, DefaultsCompressAtLevel3WithCrc32AndModificationTimes) {
   const PackOptions options = parse({"create", "a.vek", "dir"}).options;
   EXPECT_EQ(options.method, 3u);
@@ -189,6 +212,11 @@ TEST(CommandLine, RefusesWhatItCannotRunWithAReason) {
       {{"create", "--add-stream", "a.txt=src", "a.vek", "d"}, "ENTRY:NAME=SRC"},
       {{"create", "--add-stream", "a.txt:=src", "a.vek", "d"}, "ENTRY:NAME=SRC"},
       {{"create", "--add-acl", "a.txt", "a.vek", "d"}, "ENTRY=SRC"},
+      {{"create", "--add-link", "a=unix", "a.vek", "d"}, "ENTRY=KIND:TARGET"},
+      {{"create", "--add-link", "=unix:x", "a.vek", "d"}, "ENTRY=KIND:TARGET"},
+      {{"create", "--add-link", "a=unix:", "a.vek", "d"}, "ENTRY=KIND:TARGET"},
+      {{"create", "--add-link", "a=hard:x", "a.vek", "d"}, "not 'hard'"},
+      {{"create", "--format", "4", "--add-link", "a=unix:x", "a.vek", "d"}, "--add-link needs --format 5"},
       {{"create", "--solid=yes", "a.vek", "d"}, "takes no value"},
       {{"create", "--frobnicate", "a.vek", "d"}, "unknown option"},
       {{"create", "--frobnicate=1", "a.vek", "d"}, "unknown option"},

@@ -213,6 +213,7 @@ TEST_F(CreateArchive, AFailedRunLeavesTheOldArchiveAndNoTemporaryFile) {
       {{"--comment", scratch.text("comment.bin"), scratch.text("tree")}, "not UTF-8"},
       {{"--add-stream", "nothing:zone=" + scratch.text("tree/file"), scratch.text("tree")}, "nothing is stored as"},
       {{"--add-acl", "file=" + scratch.text("no-acl.bin"), scratch.text("tree")}, "cannot open"},
+      {{"--add-link", "file=unix:x", scratch.text("tree")}, "'file' is stored already"},
   };
   for (const Case& c : cases) {
     scratch.write("out/old.vek", "old archive");
