@@ -16,7 +16,7 @@ LICENSE_TITLE = "最终用户协议"
 ERROR_BOX = "错误"
 IDOK, IDCANCEL = 1, 2
 WS_DISABLED = 0x08000000
-EXIT_DATA_ERROR, EXIT_WARNING, EXIT_USER_BREAK = 3, 1, 255
+EXIT_DATA_ERROR, EXIT_WARNING, EXIT_CREATE_ERROR, EXIT_USER_BREAK = 3, 1, 9, 255
 
 
 def windows_path(path):
@@ -187,6 +187,40 @@ def test_damaged_entry_in_silent_mode_two(gui):
     gui.click(TITLE, IDOK)
     program.finish(exit_code=EXIT_DATA_ERROR)
     check_equal((sfx.dest / "good.txt").read_text(), "fine\n", "undamaged entry")
+
+
+def test_links_and_streams(gui):
+    """Links that the system cannot make are listed, a link out of the
+    destination is passed over, and the stream is written beside its file."""
+    (outside := Path(tempfile.mkdtemp(prefix="vek-outside-")) / "keep.txt").write_text("keep\n")
+    stream = Path(tempfile.mkdtemp(prefix="vek-stream-")) / "zone.txt"
+    stream.write_text("[zone]\n")
+    files = {"a.txt": "alpha\n", "sub/b.txt": "beta\n"}
+    sfx = SelfExtractor("Path={dest}\n", files=files,
+                        extra=["--add-link", "win=windows:sub\\b.txt",
+                               "--add-link", "up=windows:..\\" + outside.parent.name + "\\keep.txt",
+                               "--add-stream", f"a.txt:zone={stream}"])
+    program = sfx.start(gui)
+    gui.wait(TITLE)
+    gui.click(TITLE, IDOK)
+    code, _, _ = gui.driver("wait", ERROR_BOX, 4000, timeout_s=40)
+    if code == 0:
+        gui.screenshot("sfx-links-box", ERROR_BOX)
+        gui.click(ERROR_BOX, IDOK)
+        gui.gone(ERROR_BOX)
+    gui.wait(TITLE)
+    messages = gui.list(TITLE)[104].text
+    check("无法创建符号链接" in messages and "win" in messages, f"message list {messages!r}")
+    check("符号链接 up" not in messages, f"the link out of the destination was tried: {messages!r}")
+    gui.screenshot("sfx-after-links", TITLE)
+    gui.click(TITLE, IDOK)
+    program.finish(timeout_s=60, exit_code=EXIT_CREATE_ERROR)
+    check_equal((sfx.dest / "a.txt").read_text(), "alpha\n", "the file of the stream")
+    check_equal((sfx.dest / "a.txt:zone").read_text(), "[zone]\n", "the stream, as the emulator keeps it")
+    check(not (sfx.dest / "win").exists() and not (sfx.dest / "up").exists(), "a link placeholder was left")
+    check_equal(outside.read_text(), "keep\n", "the file outside")
+    shutil.rmtree(outside.parent, ignore_errors=True)
+    shutil.rmtree(stream.parent, ignore_errors=True)
 
 
 def test_without_script(gui):
