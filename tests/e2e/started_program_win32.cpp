@@ -1,0 +1,117 @@
+#include <windows.h>
+
+#include "../vekpack/scratch_folder.h"
+#include "started_program.h"
+
+namespace vek {
+
+namespace {
+
+std::wstring wide(const std::string& utf8) {
+  std::wstring text(utf8.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                                         static_cast<int>(text.size()));
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+}
+
+std::wstring quoted(const std::wstring& argument) {
+  if (argument.find_first_of(L" \t") == std::wstring::npos && !argument.empty()) return argument;
+  return L"\"" + argument + L"\"";
+}
+
+}  // namespace
+
+std::string limitsUnsupported(const ProgramLimits& limits) {
+  if (limits.fileSize == 0 && limits.addressSpace == 0) return "";
+  return "Windows has no per-process limit of file size or address space that a started program "
+         "meets as a full disk or an exhausted memory";
+}
+
+StartedProgram::StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& folder, const std::filesystem::path& outputFile,
+                               const std::string& input, const ProgramLimits& limits)
+    : outputFile_(outputFile) {
+  if (!limitsUnsupported(limits).empty()) return;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE output = CreateFileW(outputFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (output == INVALID_HANDLE_VALUE) return;
+  HANDLE inRead, inWrite;
+  // Room for all the answers: they are written before the child reads.
+  const DWORD room = static_cast<DWORD>(input.size() < 4096 ? 4096 : input.size());
+  if (!CreatePipe(&inRead, &inWrite, &inherit, room)) {
+    CloseHandle(output);
+    return;
+  }
+  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+  DWORD written = 0;
+  if (!input.empty()) WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  CloseHandle(inWrite);
+
+  std::wstring commandLine = quoted(program.wstring());
+  for (const std::string& argument : arguments) commandLine += L" " + quoted(wide(argument));
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inRead;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION process = {};
+  // A group of its own: the break event then reaches the child alone.
+  started_ = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                            CREATE_NEW_PROCESS_GROUP, nullptr, folder.wstring().c_str(), &startup, &process);
+  CloseHandle(inRead);
+  CloseHandle(output);
+  if (!started_) return;
+  CloseHandle(process.hThread);
+  process_ = process.hProcess;
+  processId_ = process.dwProcessId;
+}
+
+StartedProgram::~StartedProgram() {
+  if (!started_) return;
+  if (!ended_) {
+    kill();
+    wait();
+  }
+  CloseHandle(process_);
+}
+
+bool StartedProgram::running() {
+  if (!started_ || ended_) return false;
+  if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) return true;
+  ended_ = true;
+  DWORD code = 0;
+  if (GetExitCodeProcess(process_, &code)) exitCode_ = static_cast<int>(code);
+  return false;
+}
+
+// Ctrl+C cannot be sent to another process group; Ctrl+Break can, and the
+// front-end takes both as the user's cancel.
+bool StartedProgram::interrupt() {
+  return started_ && !ended_ && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, processId_);
+}
+
+void StartedProgram::kill() {
+  if (started_ && !ended_) TerminateProcess(process_, 1);
+}
+
+ProgramResult StartedProgram::wait(std::chrono::seconds timeout) {
+  ProgramResult result;
+  if (!started_) return result;
+  bool timedOut = false;
+  if (!ended_ && WaitForSingleObject(process_, static_cast<DWORD>(timeout.count() * 1000)) != WAIT_OBJECT_0) {
+    timedOut = true;
+    TerminateProcess(process_, 1);
+    // Its files must be closed before the test looks at them.
+    WaitForSingleObject(process_, INFINITE);
+  }
+  running();
+  result.exitCode = timedOut ? -1 : exitCode_;
+  result.output = readFile(outputFile_);
+  if (timedOut) result.output += timeoutNote(timeout);
+  return result;
+}
+
+}  // namespace vek
