@@ -52,7 +52,6 @@ class InterruptTest : public SfxTest, public ::testing::WithParamInterface<Inter
     const Clock::duration time = Clock::now() - started;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(differencesIn("reference").empty());
-    fs::remove_all(scratch.path("reference"));
     return time;
   }
 

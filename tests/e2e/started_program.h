@@ -49,7 +49,6 @@ class StartedProgram {
   std::filesystem::path outputFile_;
 #ifdef _WIN32
   void* process_ = nullptr;
-  uint32_t processId_ = 0;
 #else
   int pid_ = -1;
 #endif

@@ -20,6 +20,21 @@ std::wstring quoted(const std::wstring& argument) {
   return L"\"" + argument + L"\"";
 }
 
+// The test's own Ctrl+C: the event goes to every process of the console.
+BOOL WINAPI ignoreControl(DWORD event) { return event == CTRL_C_EVENT; }
+
+// A console of the test's own, which every started program shares: the
+// one a test runner gives may not take control events, and Ctrl+C can
+// only be sent to the processes of the sender's console.
+void shareOwnConsole() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  FreeConsole();
+  AllocConsole();
+  SetConsoleCtrlHandler(ignoreControl, TRUE);
+}
+
 }  // namespace
 
 std::string limitsUnsupported(const ProgramLimits& limits) {
@@ -33,6 +48,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& program, const std::
                                const std::string& input, const ProgramLimits& limits)
     : outputFile_(outputFile) {
   if (!limitsUnsupported(limits).empty()) return;
+  shareOwnConsole();
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE output = CreateFileW(outputFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -58,15 +74,13 @@ StartedProgram::StartedProgram(const std::filesystem::path& program, const std::
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION process = {};
-  // A group of its own: the break event then reaches the child alone.
-  started_ = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                            CREATE_NEW_PROCESS_GROUP, nullptr, folder.wstring().c_str(), &startup, &process);
+  started_ = CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            folder.wstring().c_str(), &startup, &process);
   CloseHandle(inRead);
   CloseHandle(output);
   if (!started_) return;
   CloseHandle(process.hThread);
   process_ = process.hProcess;
-  processId_ = process.dwProcessId;
 }
 
 StartedProgram::~StartedProgram() {
@@ -87,11 +101,9 @@ bool StartedProgram::running() {
   return false;
 }
 
-// Ctrl+C cannot be sent to another process group; Ctrl+Break can, and the
-// front-end takes both as the user's cancel.
-bool StartedProgram::interrupt() {
-  return started_ && !ended_ && GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, processId_);
-}
+// Ctrl+C reaches a process group only as a whole; group 0 is the console's
+// every process, of which the test ignores it.
+bool StartedProgram::interrupt() { return started_ && !ended_ && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
 
 void StartedProgram::kill() {
   if (started_ && !ended_) TerminateProcess(process_, 1);
