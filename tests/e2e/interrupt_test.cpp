@@ -151,7 +151,9 @@ TEST_P(InterruptTest, RerunAfterAKillReplacesThePartialFile) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InterruptTest,
                          ::testing::Values(InterruptCase{"Compressed", {"-m", "1"}},
-                                           InterruptCase{"CompressedSolid", {"-m", "1", "--solid"}}),
+                                           InterruptCase{"CompressedSolid", {"-m", "1", "--solid"}},
+                                           // The text in PPMd blocks, decoded much more slowly.
+                                           InterruptCase{"OlderFormatSolid", {"--format", "4", "-m", "3", "--solid"}}),
                          [](const ::testing::TestParamInfo<InterruptCase>& info) {
                            return std::string(info.param.label);
                          });
