@@ -22,7 +22,7 @@ constexpr uint64_t kHasCrc = 0x04;
 // Compression field: version in bits 0-5 (0 is the one this reader knows),
 // method in bits 7-9, dictionary 128 KiB << bits 10-14.
 constexpr uint64_t kMethod3OfUnknownVersion = (3 << 7) | 1;
-constexpr uint64_t kMethod3With1GiBDictionary = (3 << 7) | (13 << 10);
+constexpr uint64_t kMethod3With2GiBDictionary = (3 << 7) | (14 << 10);
 
 std::string entry(const std::string& name, const std::string& data, uint64_t unpackedSize, uint32_t crc,
                   uint64_t compression = 0, const std::string& extra = "") {
@@ -82,7 +82,7 @@ class RunFailureTest : public SfxTest, public ::testing::WithParamInterface<Fail
       makeRawSfx(storedEntry("first.txt", first) + entry("copy.txt", "", 0, 0, 0, copy) + storedEntry("last.txt", last));
     } else if (label == "OutOfMemory") {
       makeRawSfx(storedEntry("first.txt", first) +
-                 entry("huge.bin", patternBytes(4096, 5), 1 << 30, 1, kMethod3With1GiBDictionary));
+                 entry("huge.bin", patternBytes(4096, 5), 1u << 31, 1, kMethod3With2GiBDictionary));
     } else {
       FAIL() << "no such case " << label;
     }
@@ -108,8 +108,9 @@ TEST_P(RunFailureTest, ExitCodeMessageAndNoPartialFile) {
   }
 }
 
-// The limits: a file may not grow past 1 MiB, and a 1 GiB dictionary does
-// not fit in 512 MiB of address space.
+// The limits: a file may not grow past 1 MiB, and a 2 GiB dictionary does
+// not fit in 2 GiB of address space beside the program (under Wine, much
+// less would not leave room for Wine itself).
 INSTANTIATE_TEST_SUITE_P(
     Codes, RunFailureTest,
     ::testing::Values(FailureCase{"Warning", 1, "不可预料的压缩文件末端", "", {"first.txt", "last.txt"}},
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   ProgramLimits{1 << 20, 0}},
                       FailureCase{"OpenError", 6, "无法打开 missing.txt", "copy.txt", {"first.txt", "last.txt"}},
                       FailureCase{"OutOfMemory", 8, "没有足够的内存", "huge.bin", {"first.txt"},
-                                  ProgramLimits{0, 512ull << 20}}),
+                                  ProgramLimits{0, 2ull << 30}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

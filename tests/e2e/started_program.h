@@ -48,7 +48,12 @@ class StartedProgram {
   int exitCode_ = -1;
   std::filesystem::path outputFile_;
 #ifdef _WIN32
+  void startLimited(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder, const ProgramLimits& limits);
   void* process_ = nullptr;
+  // Set for a program started with limits, which is no child of ours.
+  std::filesystem::path pidFile_;
+  std::filesystem::path codeFile_;
 #else
   int pid_ = -1;
 #endif

@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <thread>
+
 #include "../vekpack/scratch_folder.h"
 #include "started_program.h"
+#include "wine_shell_win32.h"
 
 namespace vek {
 
@@ -35,12 +38,42 @@ void shareOwnConsole() {
   SetConsoleCtrlHandler(ignoreControl, TRUE);
 }
 
+// Wine's loader fails to start with much less than this.
+constexpr uint64_t kWineAddressSpace = 2ull << 30;
+
+// How long a killed program may take to show its end.
+constexpr std::chrono::seconds kKillGrace{10};
+
+// Wine's loader: a program with limits is started through it by a shell
+// that sets them.
+constexpr const char* kWineLoader = "/usr/lib/wine/wine64";
+
+// The shell's part: limits (file size in the 512-byte blocks of its
+// ulimit, address space in KiB), then the program, whose process id and,
+// at its end, exit code it leaves in files. Arguments: the two limits,
+// folder, output, process-id file, exit-code file, the command.
+constexpr const char* kLimitedRun = R"(trap '' XFSZ
+ulimit -f "$1" && ulimit -v "$2" || exit 1
+cd "$3" || exit 1
+out=$4 pid=$5 code=$6
+shift 6
+"$@" </dev/null >"$out" 2>&1 &
+echo $! >"$pid.part" && mv "$pid.part" "$pid"
+wait $!
+echo $? >"$code.part" && mv "$code.part" "$code")";
+
 }  // namespace
 
 std::string limitsUnsupported(const ProgramLimits& limits) {
   if (limits.fileSize == 0 && limits.addressSpace == 0) return "";
-  return "Windows has no per-process limit of file size or address space that a started program "
-         "meets as a full disk or an exhausted memory";
+  if (!runningUnderWine()) {
+    return "Windows has no per-process limit of file size or address space that a started program "
+           "meets as a full disk or an exhausted memory";
+  }
+  if (limits.addressSpace != 0 && limits.addressSpace < kWineAddressSpace) {
+    return "Wine reserves more address space when it starts than such a limit allows";
+  }
+  return "";
 }
 
 StartedProgram::StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -48,6 +81,10 @@ StartedProgram::StartedProgram(const std::filesystem::path& program, const std::
                                const std::string& input, const ProgramLimits& limits)
     : outputFile_(outputFile) {
   if (!limitsUnsupported(limits).empty()) return;
+  if (limits.fileSize != 0 || limits.addressSpace != 0) {
+    startLimited(program, arguments, folder, limits);
+    return;
+  }
   shareOwnConsole();
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE output = CreateFileW(outputFile.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -83,17 +120,40 @@ StartedProgram::StartedProgram(const std::filesystem::path& program, const std::
   process_ = process.hProcess;
 }
 
+// Started by a shell (see kLimitedRun), which Wine does not let this
+// process wait for: the end shows in the exit-code file.
+void StartedProgram::startLimited(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                  const std::filesystem::path& folder, const ProgramLimits& limits) {
+  pidFile_ = outputFile_.string() + ".pid";
+  codeFile_ = outputFile_.string() + ".code";
+  const auto limit = [](uint64_t bytes, uint64_t unit) {
+    return bytes == 0 ? std::string("unlimited") : std::to_string((bytes + unit - 1) / unit);
+  };
+  std::vector<std::string> shellArguments = {limit(limits.fileSize, 512), limit(limits.addressSpace, 1024),
+                                             unixPathOf(folder),
+                                             unixPathOf(outputFile_), unixPathOf(pidFile_), unixPathOf(codeFile_),
+                                             kWineLoader, unixPathOf(program)};
+  shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+  started_ = startShell(kLimitedRun, shellArguments);
+}
+
 StartedProgram::~StartedProgram() {
   if (!started_) return;
   if (!ended_) {
     kill();
     wait();
   }
-  CloseHandle(process_);
+  if (process_ != nullptr) CloseHandle(process_);
 }
 
 bool StartedProgram::running() {
   if (!started_ || ended_) return false;
+  if (!codeFile_.empty()) {
+    if (!std::filesystem::exists(codeFile_)) return true;
+    ended_ = true;
+    exitCode_ = std::stoi(readFile(codeFile_));
+    return false;
+  }
   if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) return true;
   ended_ = true;
   DWORD code = 0;
@@ -103,23 +163,35 @@ bool StartedProgram::running() {
 
 // Ctrl+C reaches a process group only as a whole; group 0 is the console's
 // every process, of which the test ignores it.
-bool StartedProgram::interrupt() { return started_ && !ended_ && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0); }
+bool StartedProgram::interrupt() {
+  return started_ && !ended_ && codeFile_.empty() && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+}
 
 void StartedProgram::kill() {
-  if (started_ && !ended_) TerminateProcess(process_, 1);
+  if (!started_ || ended_) return;
+  if (codeFile_.empty()) {
+    TerminateProcess(process_, 1);
+  } else if (std::filesystem::exists(pidFile_)) {
+    const std::string pid = readFile(pidFile_);
+    startShell("kill -KILL \"$1\"", {pid.substr(0, pid.find('\n'))});
+  }
 }
 
 ProgramResult StartedProgram::wait(std::chrono::seconds timeout) {
   ProgramResult result;
   if (!started_) return result;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   bool timedOut = false;
-  if (!ended_ && WaitForSingleObject(process_, static_cast<DWORD>(timeout.count() * 1000)) != WAIT_OBJECT_0) {
-    timedOut = true;
-    TerminateProcess(process_, 1);
-    // Its files must be closed before the test looks at them.
-    WaitForSingleObject(process_, INFINITE);
+  while (running()) {
+    const auto now = std::chrono::steady_clock::now();
+    // A program that a shell started may not show its end even when killed.
+    if (now >= deadline + kKillGrace) break;
+    if (now >= deadline && !timedOut) {
+      timedOut = true;
+      kill();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  running();
   result.exitCode = timedOut ? -1 : exitCode_;
   result.output = readFile(outputFile_);
   if (timedOut) result.output += timeoutNote(timeout);
