@@ -56,6 +56,7 @@ class InterruptTest : public SfxTest, public ::testing::WithParamInterface<Inter
   }
 
   Clock::time_point awaitFirstLine(StartedProgram& program) {
+    EXPECT_TRUE(program.started());
     const fs::path output = scratch.path("run-output.txt");
     while (program.running() && (!fs::exists(output) || fs::file_size(output) == 0)) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));

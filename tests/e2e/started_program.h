@@ -9,8 +9,7 @@
 
 namespace vek {
 
-// Limits put on a started program (0: none). Where the system has no such
-// limit, `limitsSupported` says why.
+// Limits put on a started program (0: none).
 struct ProgramLimits {
   uint64_t fileSize = 0;      // bytes any one file may grow to
   uint64_t addressSpace = 0;  // bytes of virtual memory
@@ -20,8 +19,9 @@ std::string limitsUnsupported(const ProgramLimits& limits);
 
 // A program that runs while the test watches it, to be interrupted or
 // killed at a moment of the test's choosing. Its standard output and
-// error go to `outputFile`; its input is `input`, then the end. A program
-// still running when this object goes is killed.
+// error go to `outputFile`; its input is `input`, then the end (under
+// Wine a program with limits gets no input). A program still running when
+// this object goes is killed.
 class StartedProgram {
  public:
   StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,

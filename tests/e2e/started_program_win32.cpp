@@ -121,18 +121,21 @@ StartedProgram::StartedProgram(const std::filesystem::path& program, const std::
 }
 
 // Started by a shell (see kLimitedRun), which Wine does not let this
-// process wait for: the end shows in the exit-code file.
+// process wait for: the end shows in the exit-code file. The program's
+// input is empty.
 void StartedProgram::startLimited(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                                   const std::filesystem::path& folder, const ProgramLimits& limits) {
-  pidFile_ = outputFile_.string() + ".pid";
-  codeFile_ = outputFile_.string() + ".code";
+  pidFile_ = outputFile_;
+  pidFile_ += ".pid";
+  codeFile_ = outputFile_;
+  codeFile_ += ".code";
   const auto limit = [](uint64_t bytes, uint64_t unit) {
     return bytes == 0 ? std::string("unlimited") : std::to_string((bytes + unit - 1) / unit);
   };
   std::vector<std::string> shellArguments = {limit(limits.fileSize, 512), limit(limits.addressSpace, 1024),
-                                             unixPathOf(folder),
-                                             unixPathOf(outputFile_), unixPathOf(pidFile_), unixPathOf(codeFile_),
-                                             kWineLoader, unixPathOf(program)};
+                                             unixPathOf(folder),          unixPathOf(outputFile_),
+                                             unixPathOf(pidFile_),        unixPathOf(codeFile_),
+                                             kWineLoader,                 unixPathOf(program)};
   shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
   started_ = startShell(kLimitedRun, shellArguments);
 }

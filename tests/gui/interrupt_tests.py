@@ -7,8 +7,8 @@ import random
 import shutil
 import time
 
-from gui_test import check, check_equal
-from sfx_tests import EXIT_USER_BREAK, IDCANCEL, IDOK, TITLE, SelfExtractor, files_in
+from gui_test import TestFailure, check, check_equal
+from sfx_tests import EXIT_USER_BREAK, IDCANCEL, IDOK, TITLE, SelfExtractor
 
 TRIALS = 3
 LETTERS = bytes.maketrans(bytes(range(256)), b"abcdefgh ijklmn\n" * 16)
@@ -60,8 +60,8 @@ def rerun_completes(gui, sfx, what):
     sfx.start(gui, "-s").finish(timeout_s=90, exit_code=0)
     try:
         sfx.check_extracted()
-    except Exception as error:
-        raise AssertionError(f"{what}: the run after it: {error}")
+    except TestFailure as error:
+        raise TestFailure(f"{what}: the run after it: {error}")
     shutil.rmtree(sfx.dest)
 
 
