@@ -46,6 +46,10 @@ void ExtractionRun::run() {
     if (findOne(name, &found)) stream_.addToDoneVolumes(static_cast<int64_t>(found.size));
   }
   if (options_.passwordPrompted) forgetPassword();
+  // A run the user stopped before its first file ends as cancelled, not as
+  // one that found nothing.
+  UserInterface* ui = userInterface();
+  if (ui != nullptr && ui->isCancelled()) return;
   if (extractedCount_ == 0 && options_.commandLetter != u'I' && errorState.code != ExitBadPassword) {
     if (!passwordCancelled_) showMessage(MsgNothingToExtract, archiveName_, archiveName_);
     recordError(ExitNothingExtracted);

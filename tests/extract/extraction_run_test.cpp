@@ -102,6 +102,16 @@ TEST_F(Extraction, NothingSelectedEndsWithNothingExtracted) {
   EXPECT_TRUE(treeOf(out()).empty());
 }
 
+// Cancelled at the first entry, the run has extracted nothing, but the
+// code is left to the cancel: "nothing extracted" would hide it.
+TEST_F(Extraction, ACancelBeforeTheFirstFileIsNotNothingExtracted) {
+  pack("t.vek", {"-m", "0", scratch.path("in").string() + "/"});
+  ui.cancelled = true;
+  extract("t.vek");
+  EXPECT_EQ(errorState.code, ExitSuccess);
+  EXPECT_TRUE(treeOf(out()).empty());
+}
+
 TEST_F(Extraction, AnArchiveNotFoundIsAnOpenError) {
   extract("missing.vek");
   EXPECT_TRUE(shown(114));
