@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "compress/block_header.h"
+#include "compress/symbol_counts50.h"
 #include "compress/table_set.h"
 #include "compress/table_writer.h"
 #include "format/alphabet50.h"
@@ -12,38 +13,10 @@ namespace vek::pack {
 
 namespace {
 
-constexpr unsigned kDistanceBase = kMainSymbols;
-constexpr unsigned kLowDistanceBase = kDistanceBase + kDistanceSymbols;
-constexpr unsigned kRepeatLengthBase = kLowDistanceBase + kLowDistanceSymbols;
-constexpr uint32_t kTableSizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
-
 // Symbol counts over the 430 symbols of the four tables, in table order.
 std::vector<uint32_t> countSymbols(const std::vector<Token>& tokens) {
   std::vector<uint32_t> counts(kAllCodeLengths, 0);
-  for (const Token& token : tokens) {
-    switch (token.kind) {
-      case TokenKind::Literal:
-        counts[token.length]++;
-        break;
-      case TokenKind::Match: {
-        counts[kSymbolMatch0 + lengthSlot(token.length - lengthBonus(token.distance)).slot]++;
-        const SlotCode distance = distanceSlot(token.distance);
-        counts[kDistanceBase + distance.slot]++;
-        if (distance.bits >= 4) counts[kLowDistanceBase + (distance.extra & 15)]++;
-        break;
-      }
-      case TokenKind::Repeat:
-        counts[kSymbolRepeat0 + token.index]++;
-        counts[kRepeatLengthBase + lengthSlot(token.length).slot]++;
-        break;
-      case TokenKind::LastLength:
-        counts[kSymbolLastLength]++;
-        break;
-      case TokenKind::Filter:
-        counts[kSymbolFilter]++;
-        break;
-    }
-  }
+  for (const Token& token : tokens) countSymbols50(token, counts);
   return counts;
 }
 
@@ -59,7 +32,7 @@ void writeCountedNumber(BitWriter& out, uint32_t value) {
 
 void BlockEncoder::writeBlock(bool last) {
   const std::vector<uint32_t> counts = countSymbols(tokens_);
-  const std::vector<uint8_t> fresh = tableSetLengths(counts, kTableSizes);
+  const std::vector<uint8_t> fresh = tableSetLengths(counts, kTableSizes50);
   BitWriter tables;
   writeCodeLengths(tables, fresh);
   uint64_t freshBits = 0;
@@ -68,7 +41,7 @@ void BlockEncoder::writeBlock(bool last) {
   const bool keep = haveTables_ && symbolBits(counts, lengths_, keptBits) && keptBits <= freshBits + tables.bitCount();
   if (!keep) {
     lengths_ = fresh;
-    codes_ = tableSetCodes(lengths_, kTableSizes);
+    codes_ = tableSetCodes(lengths_, kTableSizes50);
     haveTables_ = true;
   }
 
