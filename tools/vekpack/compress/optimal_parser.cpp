@@ -70,19 +70,9 @@ void OptimalParser::findMatches(uint64_t from, uint64_t end, uint64_t limit) {
   const size_t count = static_cast<size_t>(end - from);
   firstMatch_.resize(count + 1);
   matches_.clear();
-  // Inside a very long match the parse takes it whole and never looks.
-  uint64_t coveredTo = from;
   for (size_t i = 0; i < count; i++) {
-    const uint64_t position = from + i;
     firstMatch_[i] = static_cast<uint32_t>(matches_.size());
-    if (position < coveredTo) {
-      tree_.skip(position, room(position, limit));
-      continue;
-    }
-    tree_.find(position, room(position, limit), matches_);
-    if (matches_.size() > firstMatch_[i] && matches_.back().length >= settings_.tree.niceLength) {
-      coveredTo = position + matches_.back().length;
-    }
+    tree_.find(from + i, room(from + i, limit), matches_);
   }
   firstMatch_[count] = static_cast<uint32_t>(matches_.size());
 }
