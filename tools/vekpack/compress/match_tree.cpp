@@ -8,6 +8,8 @@ namespace vek::pack {
 namespace {
 
 constexpr unsigned kTripleBits = 16;
+// 2-byte matches are sent only this close.
+constexpr uint32_t kMaxPairDistance = 0x100;
 // 3-byte matches further away are sent as shorter lengths that do not exist.
 constexpr uint32_t kMaxTripleDistance = 0x2000;
 // Two nodes of 4 bytes per position: beyond this the memory is not worth
@@ -27,6 +29,7 @@ MatchTree::MatchTree(MatchFinder& bytes, uint32_t windowSize, const Settings& se
       span_(std::min(windowSize, kMaxSpan)),
       settings_(settings),
       heads_(size_t{1} << settings.hashBits, 0),
+      pairs_(size_t{1} << 16, 0),
       triples_(size_t{1} << kTripleBits, 0),
       children_(size_t{span_} * 2, 0) {}
 
@@ -58,14 +61,25 @@ void MatchTree::insert(uint64_t position, uint32_t limit, std::vector<MatchCandi
   const uint32_t reach = std::min(bytes_.maxDistance(position), span_ - 1);
   const uint32_t self = static_cast<uint32_t>(position) + 1;
   const uint32_t word = load32(p);
-  uint32_t best = 2;
+  uint32_t best = 1;
+
+  uint32_t& pair = pairs_[word & 0xFFFF];
+  const uint32_t pairDistance = self - pair;
+  if (out != nullptr && pair != 0 && pairDistance != 0 && pairDistance <= reach && pairDistance <= kMaxPairDistance) {
+    const uint32_t length = bytes_.matchLength(position, pairDistance, limit);
+    if (length >= 2) {
+      out->push_back({length, pairDistance});
+      best = length;
+    }
+  }
+  pair = self;
 
   uint32_t& triple = triples_[((word << 8) * 2654435761u) >> (32 - kTripleBits)];
   const uint32_t tripleDistance = self - triple;
   if (out != nullptr && triple != 0 && tripleDistance != 0 && tripleDistance <= reach &&
       tripleDistance <= kMaxTripleDistance) {
     const uint32_t length = bytes_.matchLength(position, tripleDistance, limit);
-    if (length >= 3) {
+    if (length >= 3 && length > best) {
       out->push_back({length, tripleDistance});
       best = length;
     }

@@ -13,7 +13,7 @@ struct MatchCandidate {
 
 // A second index over a MatchFinder's bytes for the thorough level: binary
 // trees of the positions sharing a 4-byte hash, ordered by the bytes that
-// follow, plus the latest position of each 3-byte prefix. A search walks
+// follow, plus the latest position of each 2-byte and 3-byte prefix. A search walks
 // from the newest position to older ones, so it yields every length worth
 // knowing with the nearest distance for it. Lengths are always counted on
 // the bytes themselves; the tables only choose where to look.
@@ -48,6 +48,7 @@ class MatchTree {
   uint64_t next_ = 0;  // first position not yet entered
   // Node values are positions plus one, 0 for none.
   std::vector<uint32_t> heads_;
+  std::vector<uint32_t> pairs_;
   std::vector<uint32_t> triples_;
   std::vector<uint32_t> children_;  // smaller, larger: two per position, cyclic
 };
