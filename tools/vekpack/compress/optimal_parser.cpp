@@ -96,7 +96,33 @@ void OptimalParser::relax(size_t at, uint32_t cost, const Token& token, const St
   node.cost = cost;
   node.token = token;
   node.state = from;
+  node.threeTokens = false;
   advance(node.state, token);
+}
+
+void OptimalParser::relaxThenRepeat(size_t at, uint64_t position, uint32_t cost, const Token& copy, uint64_t end,
+                                    uint64_t limit, const State& from) {
+  const uint64_t next = position + copy.length + 1;
+  if (next >= end) return;
+  const uint32_t room = static_cast<uint32_t>(std::min<uint64_t>(this->room(next, limit), end - next));
+  if (room < kMinCodedLength) return;
+  const uint32_t length = finder_.matchLength(next, copy.distance, room);
+  if (length < kMinCodedLength) return;
+  const uint8_t literal = *finder_.at(position + copy.length);
+  const Token repeat = {TokenKind::Repeat, 0, 0, length, copy.distance};
+  const size_t target = at + copy.length + 1 + length;
+  for (; ready_ < target; ready_++) nodes_[ready_ + 1].cost = kUnreached;
+  const uint32_t total = cost + prices_.literal(literal) + prices_.repeat(0, length);
+  Node& node = nodes_[target];
+  if (total >= node.cost) return;
+  node.cost = total;
+  node.token = repeat;
+  node.state = from;
+  advance(node.state, copy);
+  advance(node.state, repeat);
+  node.threeTokens = true;
+  node.literal = literal;
+  node.first = copy;
 }
 
 uint64_t OptimalParser::solveStretch(uint64_t from, uint64_t end, uint64_t limit, State& state) {
@@ -104,14 +130,14 @@ uint64_t OptimalParser::solveStretch(uint64_t from, uint64_t end, uint64_t limit
   nodes_.resize(std::max(nodes_.size(), count + 1));
   nodes_[0].cost = 0;
   nodes_[0].state = state;
-  size_t ready = 0;  // nodes up to here are set up
+  ready_ = 0;
   const uint32_t nice = settings_.tree.niceLength;
   size_t i = 0;
   for (; i < count; i++) {
     const uint64_t position = from + i;
     const uint32_t fullRoom = room(position, limit);
     const auto span = static_cast<uint32_t>(std::min<uint64_t>(fullRoom, end - position));
-    for (; ready < i + span; ready++) nodes_[ready + 1].cost = kUnreached;
+    for (; ready_ < i + span; ready_++) nodes_[ready_ + 1].cost = kUnreached;
     const Node& node = nodes_[i];
     const State& here = node.state;
 
@@ -153,6 +179,10 @@ uint64_t OptimalParser::solveStretch(uint64_t from, uint64_t end, uint64_t limit
         relax(i + length, node.cost + prices_.repeat(r, length),
               {TokenKind::Repeat, static_cast<uint8_t>(r), 0, length, here.distances[r]}, here);
       }
+      if (top >= kMinCodedLength && top == repeatLength[r]) {
+        relaxThenRepeat(i, position, node.cost + prices_.repeat(r, top),
+                        {TokenKind::Repeat, static_cast<uint8_t>(r), 0, top, here.distances[r]}, end, limit, here);
+      }
     }
     // Each candidate is the nearest for the lengths above the one before.
     uint32_t shorter = 1;
@@ -164,13 +194,24 @@ uint64_t OptimalParser::solveStretch(uint64_t from, uint64_t end, uint64_t limit
         relax(i + length, base + prices_.matchLength(length - bonus),
               {TokenKind::Match, 0, 0, length, match->distance}, here);
       }
+      if (top == match->length && top >= kMinCodedLength + bonus) {
+        relaxThenRepeat(i, position, base + prices_.matchLength(top - bonus),
+                        {TokenKind::Match, 0, 0, top, match->distance}, end, limit, here);
+      }
       shorter = match->length;
     }
   }
 
   const size_t firstToken = tokens_.size();
-  for (size_t at = i; at > 0; at -= tokens_.back().kind == TokenKind::Literal ? 1 : tokens_.back().length) {
-    tokens_.push_back(nodes_[at].token);
+  for (size_t at = i; at > 0;) {
+    const Node& node = nodes_[at];
+    tokens_.push_back(node.token);
+    at -= node.token.kind == TokenKind::Literal ? 1 : node.token.length;
+    if (node.threeTokens) {
+      tokens_.push_back({TokenKind::Literal, 0, 0, node.literal, 0});
+      tokens_.push_back(node.first);
+      at -= 1 + node.first.length;
+    }
   }
   std::reverse(tokens_.begin() + static_cast<std::ptrdiff_t>(firstToken), tokens_.end());
   state = nodes_[i].state;

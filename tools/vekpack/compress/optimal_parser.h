@@ -37,6 +37,11 @@ class OptimalParser final : public StreamParser {
     uint32_t cost;  // bits from the start of the stretch
     Token token;    // the one that arrives here
     State state;    // after it
+    // A copy, one literal and the copy's distance again arrive as one:
+    // then `first` and `literal` come before `token`.
+    bool threeTokens;
+    uint8_t literal;
+    Token first;
   };
   static void advance(State& state, const Token& token);
 
@@ -49,6 +54,11 @@ class OptimalParser final : public StreamParser {
   // very long match (then in longMatch_); returns that position, or `end`.
   uint64_t solveStretch(uint64_t from, uint64_t end, uint64_t limit, State& state);
   void relax(size_t at, uint32_t cost, const Token& token, const State& from);
+  // After a copy that ends at a mismatch, one literal and the same
+  // distance again: the shape that the cheapest path to each position
+  // alone would not find, as it keeps one set of recent distances.
+  void relaxThenRepeat(size_t at, uint64_t position, uint32_t cost, const Token& copy, uint64_t end,
+                       uint64_t limit, const State& from);
   uint32_t room(uint64_t position, uint64_t limit) const;
   // Prices from the tokens just parsed; `sent` when they go out.
   void reprice(bool sent);
@@ -66,6 +76,7 @@ class OptimalParser final : public StreamParser {
   std::vector<MatchCandidate> matches_;
   uint64_t chunkStart_ = 0;
   std::vector<Node> nodes_;
+  size_t ready_ = 0;  // nodes_ up to here are set up for the stretch
   Token longMatch_{};
   std::vector<Token> tokens_;
 };
