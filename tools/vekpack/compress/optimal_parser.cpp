@@ -11,7 +11,7 @@ namespace {
 
 // Bytes whose matches are gathered and parsed together; the prices follow
 // the data from one chunk to the next.
-constexpr uint64_t kChunk = 1u << 16;
+constexpr uint64_t kChunk = 1u << 15;
 constexpr uint32_t kUnreached = UINT32_MAX;
 
 }  // namespace
@@ -221,7 +221,7 @@ uint64_t OptimalParser::solveStretch(uint64_t from, uint64_t end, uint64_t limit
 void OptimalParser::reprice(bool sent) {
   std::vector<uint32_t> counts(kAllCodeLengths, 0);
   for (const Token& token : tokens_) countSymbols50(token, counts);
-  for (size_t s = 0; s < counts.size(); s++) counts[s] += history_[s] / 2;
+  for (size_t s = 0; s < counts.size(); s++) counts[s] += history_[s] / 4;
   if (sent) history_ = counts;
   prices_.build(counts);
 }

@@ -69,7 +69,7 @@ class OptimalParser final : public StreamParser {
   Settings settings_;
   PriceTable50 prices_;
   State state_{};
-  std::vector<uint32_t> history_;  // symbol counts of the chunks sent, halved per chunk
+  std::vector<uint32_t> history_;  // symbol counts of the chunks sent, a quarter kept per chunk
   // The matches of the chunk's positions: those of position i are
   // matches_[firstMatch_[i]] up to matches_[firstMatch_[i + 1]].
   std::vector<uint32_t> firstMatch_;
