@@ -1,5 +1,7 @@
 #include "compress/block_splitter.h"
 
+#include <cstdint>
+
 #include "compress/symbol_counts50.h"
 #include "compress/table_set.h"
 #include "compress/table_writer.h"
@@ -8,12 +10,16 @@ namespace vek::pack {
 
 namespace {
 
-// Huffman-coded bits of the tokens with tables made for them, tables
+struct Stretch {
+  size_t end;
+  std::vector<uint32_t> counts;
+  uint64_t bits;
+};
+
+// Huffman-coded bits of symbols with tables made for them, tables
 // included; extra bits are the same however the tokens are cut, so they
 // are left out.
-uint64_t blockBits(std::span<const Token> tokens) {
-  std::vector<uint32_t> counts(kAllCodeLengths, 0);
-  for (const Token& token : tokens) countSymbols50(token, counts);
+uint64_t blockBits(const std::vector<uint32_t>& counts) {
   const std::vector<uint8_t> lengths = tableSetLengths(counts, kTableSizes50);
   BitWriter tables;
   writeCodeLengths(tables, lengths);
@@ -22,27 +28,53 @@ uint64_t blockBits(std::span<const Token> tokens) {
   return bits + tables.bitCount();
 }
 
-uint64_t split(std::span<const Token> tokens, size_t offset, size_t smallest, std::vector<size_t>& ends) {
-  const uint64_t whole = blockBits(tokens);
-  if (tokens.size() >= 2 * smallest) {
-    const size_t half = tokens.size() / 2;
-    std::vector<size_t> parts;
-    const uint64_t halves = split(tokens.first(half), offset, smallest, parts) +
-                            split(tokens.subspan(half), offset + half, smallest, parts);
-    if (halves < whole) {
-      ends.insert(ends.end(), parts.begin(), parts.end());
-      return halves;
-    }
-  }
-  ends.push_back(offset + tokens.size());
-  return whole;
+std::vector<uint32_t> sum(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  std::vector<uint32_t> total(a);
+  for (size_t i = 0; i < total.size(); i++) total[i] += b[i];
+  return total;
 }
 
 }  // namespace
 
+// Starts from pieces of `smallest` tokens and joins the neighbours whose
+// joining saves the most until no join saves anything.
 std::vector<size_t> splitBlocks(std::span<const Token> tokens, size_t smallest) {
+  std::vector<Stretch> stretches;
+  for (size_t start = 0; start < tokens.size(); start += smallest) {
+    const size_t end = std::min(tokens.size(), start + smallest);
+    std::vector<uint32_t> counts(kAllCodeLengths, 0);
+    for (size_t i = start; i < end; i++) countSymbols50(tokens[i], counts);
+    const uint64_t bits = blockBits(counts);
+    stretches.push_back({end, std::move(counts), bits});
+  }
+  // joined[i]: the bits of stretches i and i + 1 as one block.
+  std::vector<uint64_t> joined(stretches.size(), 0);
+  auto price = [&](size_t i) {
+    if (i + 1 < stretches.size()) joined[i] = blockBits(sum(stretches[i].counts, stretches[i + 1].counts));
+  };
+  for (size_t i = 0; i + 1 < stretches.size(); i++) price(i);
+  while (stretches.size() > 1) {
+    size_t best = 0;
+    int64_t bestSaving = 0;
+    for (size_t i = 0; i + 1 < stretches.size(); i++) {
+      const int64_t saving = static_cast<int64_t>(stretches[i].bits + stretches[i + 1].bits) -
+                             static_cast<int64_t>(joined[i]);
+      if (saving > bestSaving) {
+        bestSaving = saving;
+        best = i;
+      }
+    }
+    if (bestSaving == 0) break;
+    stretches[best].counts = sum(stretches[best].counts, stretches[best + 1].counts);
+    stretches[best].bits = joined[best];
+    stretches[best].end = stretches[best + 1].end;
+    stretches.erase(stretches.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    price(best);
+    if (best > 0) price(best - 1);
+  }
   std::vector<size_t> ends;
-  split(tokens, 0, smallest, ends);
+  for (const Stretch& stretch : stretches) ends.push_back(stretch.end);
   return ends;
 }
 

@@ -14,7 +14,7 @@ const CompressionLevel kLevels[] = {
     {{16, 3, 8, 24, true}, 1, 12, true, 1u << 16, 0, {}},
     {{18, 32, 32, 128, true}, 1, 64, true, 1u << 15, 0, {}},
     // The chains serve the older method; the 5.0 stream searches the tree.
-    {{20, 192, 256, 1024, true}, 2, 512, true, 1u << 17, 1u << 11, {{20, 128, 273}, 3}},
+    {{20, 192, 256, 1024, true}, 2, 512, true, 1u << 17, 1u << 10, {{20, 128, 273}, 3}},
 };
 
 }  // namespace
