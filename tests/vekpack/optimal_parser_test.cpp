@@ -171,9 +171,9 @@ TEST(OptimalParser, ReachesTheOldestByteOfTheWindowAndNoFurther) {
   // The second copy starts exactly window - 1 bytes after the first.
   const std::string data = block + patternBytes(window - 1 - block.size(), 12) + block;
   const std::vector<Token> tokens = parseAll(data, window);
-  size_t far = 0;
-  for (const Token& token : tokens) far += token.kind == TokenKind::Match && token.distance == window - 1;
-  EXPECT_EQ(far, 1u);
+  size_t oldest = 0;
+  for (const Token& token : tokens) oldest += token.kind == TokenKind::Match && token.distance == window - 1;
+  EXPECT_EQ(oldest, 1u);
   // One byte further and the block is out of reach: the copy is literals.
   const std::string beyond = block + patternBytes(window - block.size(), 12) + block;
   EXPECT_GT(countKind(parseAll(beyond, window), TokenKind::Literal), beyond.size() - 100);
