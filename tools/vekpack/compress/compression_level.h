@@ -17,8 +17,10 @@ struct CompressionLevel {
   // Whether the positions inside a match are hashed for later searches.
   bool hashInsideMatches;
   size_t tokensPerBlock;
-  // For the 5.0 stream: when not 0, the tokens per block are cut into
-  // blocks of at least this many where separate tables pay.
+  // For the 5.0 stream, when smallestBlock is not 0: this many tokens are
+  // gathered instead and cut into blocks of at least smallestBlock where
+  // tables of their own pay.
+  size_t gatheredTokens;
   size_t smallestBlock;
   // For the 5.0 stream: parse by prices instead of the above when passes
   // is not 0.

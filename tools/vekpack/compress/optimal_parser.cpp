@@ -104,9 +104,9 @@ void OptimalParser::relaxThenRepeat(size_t at, uint64_t position, uint32_t cost,
                                     uint64_t limit, const State& from) {
   const uint64_t next = position + copy.length + 1;
   if (next >= end) return;
-  const uint32_t room = static_cast<uint32_t>(std::min<uint64_t>(this->room(next, limit), end - next));
-  if (room < kMinCodedLength) return;
-  const uint32_t length = finder_.matchLength(next, copy.distance, room);
+  const auto space = static_cast<uint32_t>(std::min<uint64_t>(room(next, limit), end - next));
+  if (space < kMinCodedLength) return;
+  const uint32_t length = finder_.matchLength(next, copy.distance, space);
   if (length < kMinCodedLength) return;
   const uint8_t literal = *finder_.at(position + copy.length);
   const Token repeat = {TokenKind::Repeat, 0, 0, length, copy.distance};

@@ -44,7 +44,7 @@ std::unique_ptr<StreamParser> makeParser(MatchFinder& finder, uint32_t windowSiz
 StreamCompressor::StreamCompressor(unsigned level, uint32_t windowSize)
     : level_(compressionLevel(level)),
       finder_(windowSize, level_.optimal.passes != 0 ? kBytesOnly : level_.finder),
-      blocks_(level_.tokensPerBlock, level_.smallestBlock),
+      blocks_(level_.smallestBlock != 0 ? level_.gatheredTokens : level_.tokensPerBlock, level_.smallestBlock),
       parser_(makeParser(finder_, windowSize, blocks_, level_)) {}
 
 void StreamCompressor::beginEntry(uint64_t size, bool continuing, const FilterPlan& filter) {
