@@ -40,13 +40,6 @@ void MatchTree::find(uint64_t position, uint32_t limit, std::vector<MatchCandida
   next_ = position + 1;
 }
 
-void MatchTree::skip(uint64_t position, uint32_t limit) {
-  catchUp(position);
-  if (position < next_) return;
-  insert(position, limit, nullptr);
-  next_ = position + 1;
-}
-
 void MatchTree::catchUp(uint64_t position) {
   next_ = std::max(next_, bytes_.historyStart());
   for (; next_ < position; next_++) {

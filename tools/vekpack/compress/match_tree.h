@@ -33,10 +33,6 @@ class MatchTree {
   // to `out`. Enters the position (and any skipped before it) into the
   // tables. Positions are searched in increasing order.
   void find(uint64_t position, uint32_t limit, std::vector<MatchCandidate>& out);
-  // Enters the position without reporting matches.
-  void skip(uint64_t position, uint32_t limit);
-  // The longest distance the tree reaches.
-  uint32_t span() const { return span_; }
 
  private:
   void catchUp(uint64_t position);
