@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "compress/block_header.h"
+#include "compress/block_splitter.h"
+#include "compress/symbol_counts50.h"
 #include "compress/table_set.h"
 #include "compress/table_writer.h"
 #include "format/alphabet50.h"
@@ -12,38 +14,10 @@ namespace vek::pack {
 
 namespace {
 
-constexpr unsigned kDistanceBase = kMainSymbols;
-constexpr unsigned kLowDistanceBase = kDistanceBase + kDistanceSymbols;
-constexpr unsigned kRepeatLengthBase = kLowDistanceBase + kLowDistanceSymbols;
-constexpr uint32_t kTableSizes[] = {kMainSymbols, kDistanceSymbols, kLowDistanceSymbols, kRepeatLengthSymbols};
-
 // Symbol counts over the 430 symbols of the four tables, in table order.
-std::vector<uint32_t> countSymbols(const std::vector<Token>& tokens) {
+std::vector<uint32_t> countSymbols(std::span<const Token> tokens) {
   std::vector<uint32_t> counts(kAllCodeLengths, 0);
-  for (const Token& token : tokens) {
-    switch (token.kind) {
-      case TokenKind::Literal:
-        counts[token.length]++;
-        break;
-      case TokenKind::Match: {
-        counts[kSymbolMatch0 + lengthSlot(token.length - lengthBonus(token.distance)).slot]++;
-        const SlotCode distance = distanceSlot(token.distance);
-        counts[kDistanceBase + distance.slot]++;
-        if (distance.bits >= 4) counts[kLowDistanceBase + (distance.extra & 15)]++;
-        break;
-      }
-      case TokenKind::Repeat:
-        counts[kSymbolRepeat0 + token.index]++;
-        counts[kRepeatLengthBase + lengthSlot(token.length).slot]++;
-        break;
-      case TokenKind::LastLength:
-        counts[kSymbolLastLength]++;
-        break;
-      case TokenKind::Filter:
-        counts[kSymbolFilter]++;
-        break;
-    }
-  }
+  for (const Token& token : tokens) countSymbols50(token, counts);
   return counts;
 }
 
@@ -57,9 +31,22 @@ void writeCountedNumber(BitWriter& out, uint32_t value) {
 
 }  // namespace
 
-void BlockEncoder::writeBlock(bool last) {
-  const std::vector<uint32_t> counts = countSymbols(tokens_);
-  const std::vector<uint8_t> fresh = tableSetLengths(counts, kTableSizes);
+void BlockEncoder::flush(bool last) {
+  if (smallestBlock_ == 0) {
+    writeBlock(tokens_, last);
+  } else {
+    size_t start = 0;
+    for (size_t end : splitBlocks(tokens_, smallestBlock_)) {
+      writeBlock(std::span<const Token>(tokens_).subspan(start, end - start), last && end == tokens_.size());
+      start = end;
+    }
+  }
+  tokens_.clear();
+}
+
+void BlockEncoder::writeBlock(std::span<const Token> tokens, bool last) {
+  const std::vector<uint32_t> counts = countSymbols(tokens);
+  const std::vector<uint8_t> fresh = tableSetLengths(counts, kTableSizes50);
   BitWriter tables;
   writeCodeLengths(tables, fresh);
   uint64_t freshBits = 0;
@@ -68,13 +55,13 @@ void BlockEncoder::writeBlock(bool last) {
   const bool keep = haveTables_ && symbolBits(counts, lengths_, keptBits) && keptBits <= freshBits + tables.bitCount();
   if (!keep) {
     lengths_ = fresh;
-    codes_ = tableSetCodes(lengths_, kTableSizes);
+    codes_ = tableSetCodes(lengths_, kTableSizes50);
     haveTables_ = true;
   }
 
   BitWriter body;
   if (!keep) writeCodeLengths(body, lengths_);
-  writeSymbols(body);
+  writeSymbols(tokens, body);
   const unsigned lastBits = body.lastByteBits();
   body.alignToByte();
   if (body.bytes().size() > kMaxBlockBytes) throw std::length_error("code block too large");
@@ -82,12 +69,11 @@ void BlockEncoder::writeBlock(bool last) {
       encodeBlockHeader({static_cast<uint32_t>(body.bytes().size()), lastBits, last, !keep});
   output_.insert(output_.end(), header.begin(), header.end());
   output_.insert(output_.end(), body.bytes().begin(), body.bytes().end());
-  tokens_.clear();
 }
 
-void BlockEncoder::writeSymbols(BitWriter& body) const {
+void BlockEncoder::writeSymbols(std::span<const Token> tokens, BitWriter& body) const {
   auto put = [&](unsigned symbol) { body.write(codes_[symbol], lengths_[symbol]); };
-  for (const Token& token : tokens_) {
+  for (const Token& token : tokens) {
     switch (token.kind) {
       case TokenKind::Literal:
         put(token.length);

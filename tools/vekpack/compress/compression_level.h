@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "compress/match_finder.h"
+#include "compress/optimal_parser.h"
 
 namespace vek::pack {
 
@@ -16,6 +17,14 @@ struct CompressionLevel {
   // Whether the positions inside a match are hashed for later searches.
   bool hashInsideMatches;
   size_t tokensPerBlock;
+  // For the 5.0 stream, when smallestBlock is not 0: this many tokens are
+  // gathered instead and cut into blocks of at least smallestBlock where
+  // tables of their own pay.
+  size_t gatheredTokens;
+  size_t smallestBlock;
+  // For the 5.0 stream: parse by prices instead of the above when passes
+  // is not 0.
+  OptimalParser::Settings optimal;
 };
 
 const CompressionLevel& compressionLevel(unsigned level);

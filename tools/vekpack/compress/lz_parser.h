@@ -5,6 +5,7 @@
 #include "compress/lz_rules.h"
 #include "compress/lz_token.h"
 #include "compress/match_finder.h"
+#include "compress/stream_parser.h"
 
 namespace vek::pack {
 
@@ -12,17 +13,13 @@ namespace vek::pack {
 // finder, the four recent distances, and the last length at the last
 // distance, picked by an estimate of the bits each saves. Keeps the recent
 // distances exactly as the decoder will.
-class LzParser {
+class LzParser final : public StreamParser {
  public:
   LzParser(MatchFinder& finder, TokenSink& blocks, const CompressionLevel& level, const LzRules& rules)
       : finder_(finder), blocks_(blocks), level_(level), rules_(rules) {}
 
-  // A stream that does not continue the previous one starts with no recent
-  // distances.
-  void reset();
-  // Tokens for the bytes from `position`, starting none at or after `stop`;
-  // matches end at `limit` at the latest. Returns where parsing stopped.
-  uint64_t parse(uint64_t position, uint64_t stop, uint64_t limit);
+  void reset() override;
+  uint64_t parse(uint64_t position, uint64_t stop, uint64_t limit) override;
 
  private:
   struct Choice {

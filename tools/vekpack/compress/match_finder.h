@@ -35,6 +35,7 @@ class MatchFinder {
   // Matches start no earlier than here (the start of a stream that does not
   // continue the previous one).
   void startHistory(uint64_t position);
+  uint64_t historyStart() const { return historyStart_; }
 
   // Bytes equal at `position` and `distance` before it, up to `limit`.
   uint32_t matchLength(uint64_t position, uint32_t distance, uint32_t limit);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compress/filter_transform.h"
+#include "compress/optimal_parser.h"
 #include "format/alphabet50.h"
 
 namespace vek::pack {
@@ -28,13 +29,23 @@ uint32_t smallestFilteredBlock(FilterKind kind) {
   }
 }
 
+// The priced parse searches a tree of its own: the finder only holds the
+// bytes.
+constexpr MatchFinder::Settings kBytesOnly = {8, 1, 0, 0, false};
+
+std::unique_ptr<StreamParser> makeParser(MatchFinder& finder, uint32_t windowSize, BlockEncoder& blocks,
+                                         const CompressionLevel& level) {
+  if (level.optimal.passes != 0) return std::make_unique<OptimalParser>(finder, windowSize, blocks, level.optimal);
+  return std::make_unique<LzParser>(finder, blocks, level, kLzRules50);
+}
+
 }  // namespace
 
 StreamCompressor::StreamCompressor(unsigned level, uint32_t windowSize)
     : level_(compressionLevel(level)),
-      finder_(windowSize, level_.finder),
-      blocks_(level_.tokensPerBlock),
-      parser_(finder_, blocks_, level_, kLzRules50) {}
+      finder_(windowSize, level_.optimal.passes != 0 ? kBytesOnly : level_.finder),
+      blocks_(level_.smallestBlock != 0 ? level_.gatheredTokens : level_.tokensPerBlock, level_.smallestBlock),
+      parser_(makeParser(finder_, windowSize, blocks_, level_)) {}
 
 void StreamCompressor::beginEntry(uint64_t size, bool continuing, const FilterPlan& filter) {
   entryStart_ = finder_.end();
@@ -43,7 +54,7 @@ void StreamCompressor::beginEntry(uint64_t size, bool continuing, const FilterPl
   filter_ = filter;
   if (!continuing) {
     finder_.startHistory(entryStart_);
-    parser_.reset();
+    parser_->reset();
     blocks_.forgetTables();
   }
 }
@@ -112,7 +123,7 @@ void StreamCompressor::parseReady(bool final) {
     if (filter_.enabled && parsed_ == nextFilter_) emitFilterRecord();
     const uint64_t segmentEnd = filter_.enabled ? std::min(nextFilter_, entryEnd_) : entryEnd_;
     const uint64_t limit = std::min(segmentEnd, known);
-    parsed_ = parser_.parse(parsed_, std::min(stopAt, segmentEnd), limit);
+    parsed_ = parser_->parse(parsed_, std::min(stopAt, segmentEnd), limit);
   }
 }
 

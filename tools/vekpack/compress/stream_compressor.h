@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "compress/block_encoder.h"
@@ -8,6 +9,7 @@
 #include "compress/lz_parser.h"
 #include "compress/lz_token.h"
 #include "compress/match_finder.h"
+#include "compress/stream_parser.h"
 #include "format/filter_kind.h"
 
 namespace vek::pack {
@@ -48,7 +50,7 @@ class StreamCompressor {
   const CompressionLevel& level_;
   MatchFinder finder_;
   BlockEncoder blocks_;
-  LzParser parser_;
+  std::unique_ptr<StreamParser> parser_;
   FilterPlan filter_;
   uint64_t entryStart_ = 0;
   uint64_t entryEnd_ = 0;
