@@ -50,6 +50,13 @@ TEST(CommandLine, ReadsEveryOptionOfCreate) {
   EXPECT_EQ(options.versions[0].number, 7u);
 }
 
+TEST(CommandLine, TheSmallestLevelHasALargerDictionaryUnlessOneIsGiven) {
+  EXPECT_EQ(parse({"create", "-m", "5", "a.vek", "d"}).options.dictionarySize, 32u << 20);
+  EXPECT_EQ(parse({"create", "-m", "4", "a.vek", "d"}).options.dictionarySize, 4u << 20);
+  EXPECT_EQ(parse({"create", "-m", "5", "--dict", "1M", "a.vek", "d"}).options.dictionarySize, 1u << 20);
+  EXPECT_EQ(parse({"create", "--format", "4", "-m", "5", "a.vek", "d"}).options.dictionarySize, 4u << 20);
+}
+
 TEST(CommandLine, ReadsLinksToAdd) {
   const PackOptions options = parse({"create", "--add-link", "a=unix:../b", "--add-link", "w=windows:C:\\x=y",
                                      "--add-link", "d=windows-dir:sub", "--add-link", "j=junction:\\??\\C:\\d",

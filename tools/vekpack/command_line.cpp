@@ -21,7 +21,7 @@ const char kUsageText[] =
     "                          with the older method\n"
     "      --solid             one solid stream across the files (compressed files only)\n"
     "      --dict SIZE         dictionary size, 128K to 1G (4M with --format 4), a power\n"
-    "                          of two (default 4M)\n"
+    "                          of two (default 4M, with -m 5 32M)\n"
     "      --filter KIND       before compressing files: auto (the default: E8E9 for x86\n"
     "                          programs; with --format 4 also Itanium, audio and RGB or\n"
     "                          delta for IA-64 programs, PCM sound and bitmaps), none, e8,\n"
@@ -65,6 +65,8 @@ const char kUsageText[] =
     "an RFC 3161 time stamp). Sign last: any later change breaks the signature.\n";
 
 namespace {
+
+constexpr uint64_t kLevel5Dictionary = 32u << 20;
 
 [[noreturn]] void fail(const std::string& reason) { throw UsageError(reason); }
 
@@ -328,6 +330,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   bool optionsEnded = false;
   bool methodGiven = false;
   bool kdfGiven = false;
+  bool dictionaryGiven = false;
   for (size_t i = 1; i < arguments.size(); i++) {
     const std::string& argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -370,6 +373,7 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
     if (!applyValued(name, value, options)) fail("unknown option '" + argument + "'");
     methodGiven = methodGiven || name == "method";
     kdfGiven = kdfGiven || name == "kdf";
+    dictionaryGiven = dictionaryGiven || name == "dict";
   }
   if (positional.size() < 2) fail("create needs an archive name and at least one path");
   options.archive = positional[0];
@@ -389,6 +393,9 @@ PackOptions parseCreate(const std::vector<std::string>& arguments) {
   } else if (options.ppm != PpmMode::Auto) {
     fail("--ppmd and --no-ppmd need --format 4: the current method has no PPMd blocks");
   }
+  // The smallest output wants matches from further back; a file still gets
+  // only the window that holds it.
+  if (options.format != 4 && options.method == 5 && !dictionaryGiven) options.dictionarySize = kLevel5Dictionary;
   // The current format always numbers its volumes.
   if (options.oldNames && (options.format != 4 || options.volumeSize == 0)) {
     fail("--old-names needs --format 4 and --volume-size");
