@@ -27,6 +27,16 @@ struct HuffTable {
   uint16_t sortedSymbols[kMaxSymbols];
 };
 
+// The five tables a decoder works with; both methods fill them, each with
+// its own alphabet sizes.
+struct HuffTableSet {
+  HuffTable main;
+  HuffTable dist;
+  HuffTable lowDist;
+  HuffTable repLen;
+  HuffTable bitLen;
+};
+
 // Builds `table` from one code length (low 4 bits used, 0 = unused) per
 // symbol; count is at most HuffTable::kMaxSymbols. Any set of lengths is
 // accepted: damaged input must decode to something, never fail.

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "decode/bit_reader.h"
+#include "decode/block_header50.h"
+#include "decode/huff_table.h"
+
+namespace vek {
+
+// One decoded step of a block, replayed onto the window later.
+struct DecodedItem {
+  enum Kind : uint8_t {
+    Literals,    // length: literal count - 1 (0 to 3); value: the bytes, first lowest
+    Match,       // length: with the distance bonus; value: the distance
+    RepeatLast,  // main symbol 257
+    RepeatDist,  // length; value: the repDist index 0 to 3
+    Filter,      // two items: (kind, block start offset), (channels, block length)
+  };
+  uint8_t kind;
+  uint16_t length;
+  uint32_t value;
+};
+
+// A block's decoded items. Grows by doubling; a failed allocation throws
+// std::bad_alloc, which the thread pool hands to its owner.
+class ItemList {
+ public:
+  static constexpr size_t kInitialCapacity = 16640;
+
+  DecodedItem* begin() const { return items_.get(); }
+  DecodedItem* end() const { return items_.get() + size_; }
+  size_t size() const { return size_; }
+  void setSize(size_t size) { size_ = size; }
+  size_t capacity() const { return capacity_; }
+  // Doubles the capacity, keeping the items.
+  void grow();
+
+ private:
+  std::unique_ptr<DecodedItem[]> items_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// One code block of a pass: where it is in the chunk, how far it was
+// decoded, and its tables and items. A worker touches only its own slots.
+struct BlockSlot50 {
+  BitReader reader;  // over the chunk buffer, from the block's first byte
+  BlockHeader50 header;  // block start and size count from the reader's buffer
+  int32_t dataSize = 0;  // valid bytes from the reader's buffer to the chunk's end
+  bool headerRead = false;
+  bool tablesDone = false;
+  bool damaged = false;     // decoding of the entry ends after this block
+  bool large = false;       // decoded by the owner directly into the window
+  bool noDataLeft = false;  // no packed data follows the chunk
+  bool incomplete = false;  // the block goes on past the data read so far
+  HuffTableSet tables;
+  ItemList items;
+};
+
+// Takes over another slot's block with its state and tables, but not its
+// items.
+void moveBlock(BlockSlot50& to, const BlockSlot50& from);
+
+// Reads the block's tables once; a block without tables keeps those the
+// slot holds. False and `damaged` when they run past the data.
+bool readSlotTables(BlockSlot50& slot);
+
+// Decodes the slot's block into items, from where its reader stands to the
+// block's end or to the end of the data; runs on a worker.
+void decodeBlockItems(BlockSlot50& slot);
+
+// Decoding stops this far before the end of a slot's data, unless no more
+// data follows: a filter record, the longest step, fits in it.
+inline constexpr int32_t kSlotDataMargin = 16;
+
+}  // namespace vek
