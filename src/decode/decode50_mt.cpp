@@ -39,7 +39,7 @@ void Decoder::prepareSlots() {
   if (!chunk_) chunk_.reset(new uint8_t[kChunkAllocation]());
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
   if (slotCount_ != 2 * threads) {
-    slots_.reset(new BlockSlot50[2 * threads]);
+    slots_.reset(new BlockSlot50[2 * threads]());
     slotCount_ = 2 * threads;
   }
 }
