@@ -112,13 +112,13 @@ void decodeBlockItems(BlockSlot50& slot) {
       }
     }
     items.reserve();
-    in.refill();
-    const uint32_t symbol = decodeSymbol(in, tables.main);
+    in.ensure(kMainSymbolBits);
+    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
     if (symbol < 256) {
       items.literal(symbol);
     } else if (symbol >= kSymbolMatch0) {
       uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
-      in.refill();
+      in.ensure(kDistanceBits);
       const uint32_t distance = readDistance(in, decodeSymbol(in, tables.dist), tables.lowDist);
       length += lengthBonus(distance);
       items.item(DecodedItem::Match, length, distance);

@@ -5,6 +5,17 @@
 namespace vek {
 
 void Decoder::decodeMethod50(bool solid) {
+  if (isSplit_) {
+    decodeSymbols50<true>(solid);
+  } else {
+    decodeSymbols50<false>(solid);
+  }
+}
+
+// One loop for each kind of window, so that literals are stored without a
+// test of which kind it is.
+template <bool Split>
+void Decoder::decodeSymbols50(bool solid) {
   resetState(solid);
   endedInPlace_ = false;
   if (!refillInput() || !readBlockHeader() || !readTables50()) return;
@@ -47,17 +58,17 @@ void Decoder::decodeMethod50(bool solid) {
       if (static_cast<int64_t>(producedSize_) > static_cast<int64_t>(expectedSize)) return;
     }
 
-    in.refill();
-    const uint32_t symbol = decodeSymbol(in, tables_.main);
+    in.ensure(kMainSymbolBits);
+    const uint32_t symbol = decodeMainSymbol50(in, tables_.main);
     if (symbol < 256) {
-      if (window != nullptr) {
-        window[pos++] = static_cast<uint8_t>(symbol);
-      } else {
+      if constexpr (Split) {
         split_.at(pos++) = static_cast<uint8_t>(symbol);
+      } else {
+        window[pos++] = static_cast<uint8_t>(symbol);
       }
     } else if (symbol >= kSymbolMatch0) {
       uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
-      in.refill();
+      in.ensure(kDistanceBits);
       const uint32_t distance = readDistance(in, decodeSymbol(in, tables_.dist), tables_.lowDist);
       length += lengthBonus(distance);
       repDist_[3] = repDist_[2];

@@ -301,13 +301,13 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
       more = false;
       break;
     }
-    in.refill();
-    const uint32_t symbol = decodeSymbol(in, tables.main);
+    in.ensure(kMainSymbolBits);
+    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
     if (symbol < 256) {
       window[pos++] = static_cast<uint8_t>(symbol);
     } else if (symbol >= kSymbolMatch0) {
       uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
-      in.refill();
+      in.ensure(kDistanceBits);
       const uint32_t distance = readDistance(in, decodeSymbol(in, tables.dist), tables.lowDist);
       length += lengthBonus(distance);
       repDist_[3] = repDist_[2];

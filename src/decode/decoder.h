@@ -83,6 +83,8 @@ class Decoder : private PpmByteSource {
 
   // Method 5.0.
   void decodeMethod50(bool solid);
+  template <bool Split>
+  void decodeSymbols50(bool solid);
   bool readBlockHeader();
   bool readTables50();
   bool readFilterRecord(FilterRecord& record);

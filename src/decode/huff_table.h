@@ -69,4 +69,26 @@ inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   return found & 0xFFFF;
 }
 
+// The same for tables whose quick bits are known to be QuickBits or to have
+// no quick codes at all (a cleared table): the lookup then needs no shift by
+// a loaded count. The main tables of both methods have 10.
+template <uint32_t QuickBits, typename Reader>
+inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
+  const uint32_t v = input.peekBits16();
+  if (v < table.limits[QuickBits]) {
+    const uint32_t entry = table.quick[v >> (16 - QuickBits)];
+    input.skipBits(entry >> 12);
+    return entry & 0xFFF;
+  }
+  const uint32_t found = decodeLongSymbol(table, v);
+  input.skipBits(found >> 16);
+  return found & 0xFFFF;
+}
+
+// The main table of method 5.0.
+template <typename Reader>
+inline uint32_t decodeMainSymbol50(Reader& input, const HuffTable& table) {
+  return decodeSymbolWith<HuffTable::kMaxQuickBits>(input, table);
+}
+
 }  // namespace vek

@@ -14,6 +14,13 @@ static_assert(kMaxCodeBits + 9 <= CachedBitReader::kHeldAfterRefill);
 static_assert(kMaxCodeBits + kMaxCodeBits + 9 <= CachedBitReader::kHeldAfterRefill);  // repeated distance
 static_assert(kMaxCodeBits + 26 + kMaxCodeBits <= CachedBitReader::kHeldAfterRefill);
 
+// What a main symbol may need before the next refill: its code, then a
+// repeated distance's length code and extra bits (a new match's length
+// takes fewer).
+inline constexpr uint32_t kMainSymbolBits = kMaxCodeBits + kMaxCodeBits + 9;
+// A distance: its slot's code, extra bits and low-bit code.
+inline constexpr uint32_t kDistanceBits = kMaxCodeBits + 26 + kMaxCodeBits;
+
 // A match length from its slot and extra bits.
 template <typename Reader>
 uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
