@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,10 @@ struct LevelCase {
   uint32_t window;
   bool solid;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << "-m" << c.level << ", window " << (c.window >> 10) << " KiB" << (c.solid ? ", solid" : "");
+}
 
 class MtLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
