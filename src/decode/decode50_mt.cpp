@@ -116,12 +116,10 @@ void Decoder::decodeMethod50Mt(bool solid) {
         }
       }
       previous = &slot;
-      if (largeMode || slot.header.blockSize > kLargeBlock) {
-        slot.large = true;
-        largeMode = true;
-      } else {
-        mtCount++;
-      }
+      // Set afresh for every block: a slot keeps its flag from its last use.
+      slot.large = largeMode || slot.header.blockSize > kLargeBlock;
+      largeMode = slot.large;
+      if (!slot.large) mtCount++;
       start += slot.header.blockStart + slot.header.blockSize;
       count++;
       if ((data >= start && slot.header.isLastBlock) || data - start < kMinHandOut) break;
