@@ -42,7 +42,9 @@ bool readSlotTables(BlockSlot50& slot) {
 
 namespace {
 
-// Appends to a slot's items; literals are packed four to an item.
+// Appends to a slot's items; literals are packed four to an item. The
+// literals of the open item are gathered in the writer, which lives in
+// registers, and stored once complete.
 class ItemWriter {
  public:
   explicit ItemWriter(ItemList& list) : list_(list) {
@@ -54,36 +56,40 @@ class ItemWriter {
   void reserve() {
     if (out_ <= roomEnd_) return;
     const size_t size = static_cast<size_t>(out_ - list_.begin());
-    const size_t open = openLiterals_ == nullptr ? 0 : static_cast<size_t>(openLiterals_ - list_.begin());
     list_.setSize(size);
     list_.grow();
     out_ = list_.begin() + size;
     roomEnd_ = list_.begin() + list_.capacity() - kRoom;
-    if (openLiterals_ != nullptr) openLiterals_ = list_.begin() + open;
   }
   void literal(uint32_t byte) {
-    if (openLiterals_ != nullptr) {
-      openLiterals_->length++;
-      openLiterals_->value |= byte << (8 * openLiterals_->length);
-      if (openLiterals_->length == 3) openLiterals_ = nullptr;
-      return;
-    }
-    *out_ = {DecodedItem::Literals, 0, byte};
-    openLiterals_ = out_++;
+    literals_ |= byte << (8 * literalCount_);
+    if (++literalCount_ == 4) storeLiterals();
   }
   void item(DecodedItem::Kind kind, uint32_t length, uint32_t value) {
+    storeLiterals();
     *out_++ = {kind, static_cast<uint16_t>(length), value};
-    openLiterals_ = nullptr;
   }
-  void finish() { list_.setSize(static_cast<size_t>(out_ - list_.begin())); }
+  void finish() {
+    storeLiterals();
+    list_.setSize(static_cast<size_t>(out_ - list_.begin()));
+  }
 
  private:
-  // More than one step writes.
+  // One step writes at most three items: gathered literals and a filter.
   static constexpr size_t kRoom = 8;
+
+  void storeLiterals() {
+    if (literalCount_ == 0) return;
+    *out_++ = {DecodedItem::Literals, static_cast<uint16_t>(literalCount_ - 1), literals_};
+    literals_ = 0;
+    literalCount_ = 0;
+  }
+
   ItemList& list_;
   DecodedItem* out_;
   DecodedItem* roomEnd_;
-  DecodedItem* openLiterals_ = nullptr;
+  uint32_t literals_ = 0;
+  uint32_t literalCount_ = 0;
 };
 
 }  // namespace
