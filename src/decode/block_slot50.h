@@ -59,6 +59,31 @@ struct BlockSlot50 {
   ItemList items;
 };
 
+// The blocks handed out together and decoded as one batch of pool tasks.
+struct BlockPass50 {
+  BlockSlot50* slots;
+  uint32_t size;       // slots the pass may fill
+  uint32_t count = 0;  // slots handed out
+  bool headerFailed = false;  // nothing is decoded after this pass
+  bool lastBlock = false;     // its last slot holds the entry's last block
+};
+
+// The slots that one pool task decodes, in stream order.
+struct SlotGroup50 {
+  BlockSlot50* first;
+  uint32_t count;
+};
+
+// Where hand-out stands in the chunk buffer.
+struct MtCursor50 {
+  int32_t data;      // valid bytes in the chunk
+  int32_t start;     // where the next block to hand out begins
+  int64_t lastRead;  // the result of the last read; 0 when the data ended
+  // The slot of the block before the next one handed out: a block without
+  // tables decodes with that block's tables.
+  BlockSlot50* previous;
+};
+
 // Takes over another slot's block with its state and tables, but not its
 // items.
 void moveBlock(BlockSlot50& to, const BlockSlot50& from);

@@ -18,19 +18,15 @@ constexpr int32_t kDecryptionBlock = 16;
 // A block is handed out only with this much data from its start: its
 // header and tables are shorter, so only its symbols can run past the data.
 constexpr int32_t kMinHandOut = 1024;
-// Larger blocks are decoded straight into the window, and so is every block
-// after them: their items would take more memory than they save time.
+// Larger blocks are decoded straight into the window: their items would
+// take more memory than they save time.
 constexpr int32_t kLargeBlock = 0x20000;
 
-// The slots that one pool task decodes, in stream order.
-struct SlotGroup {
-  BlockSlot50* first;
-  uint32_t count;
-};
-
 void decodeGroup(void* argument) {
-  const auto* group = static_cast<const SlotGroup*>(argument);
-  for (uint32_t i = 0; i < group->count; i++) decodeBlockItems(group->first[i]);
+  const auto* group = static_cast<const SlotGroup50*>(argument);
+  for (uint32_t i = 0; i < group->count; i++) {
+    if (!group->first[i].large) decodeBlockItems(group->first[i]);
+  }
 }
 
 }  // namespace
@@ -38,26 +34,148 @@ void decodeGroup(void* argument) {
 void Decoder::prepareSlots() {
   if (!chunk_) chunk_.reset(new uint8_t[kChunkAllocation]());
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
-  if (slotCount_ != 2 * threads) {
-    slots_.reset(new BlockSlot50[2 * threads]());
-    slotCount_ = 2 * threads;
+  // Two passes of two blocks per thread: workers decode one while the
+  // owner replays the other.
+  if (slotCount_ != 4 * threads) {
+    slots_.reset(new BlockSlot50[4 * threads]());
+    slotCount_ = 4 * threads;
   }
 }
 
 // Reads until at least kMinHandOut bytes are there or the data ends;
 // false when nothing is left to decode.
-bool Decoder::readChunk(int32_t& data, int32_t start, int64_t& lastRead) {
+bool Decoder::readChunk(MtCursor50& at) {
   for (;;) {
-    const int32_t wanted = (kChunkSize - data) & ~(kDecryptionBlock - 1);
-    lastRead = source_->readPacked(chunk_.get() + data, static_cast<size_t>(wanted));
-    if (lastRead < 0) return false;
-    data += static_cast<int32_t>(lastRead);
-    if (data == 0) return false;
-    if (lastRead > 0 && data < kMinHandOut) continue;
-    if (start < data) return true;
-    if (lastRead == 0) return false;
+    const int32_t wanted = (kChunkSize - at.data) & ~(kDecryptionBlock - 1);
+    at.lastRead = source_->readPacked(chunk_.get() + at.data, static_cast<size_t>(wanted));
+    if (at.lastRead < 0) return false;
+    at.data += static_cast<int32_t>(at.lastRead);
+    if (at.data == 0) return false;
+    if (at.lastRead > 0 && at.data < kMinHandOut) continue;
+    if (at.start < at.data) return true;
+    if (at.lastRead == 0) return false;
   }
 }
+
+void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
+  uint8_t* const chunk = chunk_.get();
+  pass.count = 0;
+  pass.headerFailed = false;
+  pass.lastBlock = false;
+  for (uint32_t i = 0; i < pass.size; i++) {
+    BlockSlot50& slot = pass.slots[i];
+    if (slot.incomplete) {
+      slot.dataSize = at.data;
+    } else {
+      slot.reader = BitReader{chunk + at.start, 0, 0};
+      slot.dataSize = at.data - at.start;
+      if (slot.dataSize == 0) break;
+      slot.damaged = false;
+      slot.headerRead = false;
+      slot.tablesDone = false;
+    }
+    slot.incomplete = false;
+    slot.noDataLeft = at.lastRead == 0;
+    if (!slot.headerRead) {
+      if (!readBlockHeader50(slot.reader, slot.header)) {
+        pass.headerFailed = true;
+        break;
+      }
+      slot.headerRead = true;
+      if (!slot.header.hasTables && at.previous != &slot) {
+        readSlotTables(*at.previous);
+        std::memcpy(&slot.tables, &at.previous->tables, sizeof slot.tables);
+      }
+    }
+    at.previous = &slot;
+    slot.large = slot.header.blockSize > kLargeBlock;
+    at.start += slot.header.blockStart + slot.header.blockSize;
+    pass.count++;
+    pass.lastBlock = slot.header.isLastBlock;
+    if ((at.data >= at.start && slot.header.isLastBlock) || at.data - at.start < kMinHandOut) break;
+  }
+}
+
+void Decoder::startPass(BlockPass50& pass, SlotGroup50* groups) {
+  uint32_t small = 0;
+  for (uint32_t i = 0; i < pass.count; i++) small += pass.slots[i].large ? 0 : 1;
+  if (small == 0) return;
+  if (pass.count == 1) {
+    decodeBlockItems(pass.slots[0]);
+    return;
+  }
+  const uint32_t threads = slotCount_ / 4;
+  const uint32_t per = (pass.count + threads - 1) / threads;
+  uint32_t groupCount = 0;
+  for (uint32_t first = 0; first < pass.count; first += per) {
+    groups[groupCount] = {&pass.slots[first], std::min(per, pass.count - first)};
+    pool_->addTask(decodeGroup, &groups[groupCount]);
+    groupCount++;
+  }
+  pool_->start();
+}
+
+Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    BlockSlot50& slot = pass.slots[i];
+    const bool more = slot.large ? decodeLargeBlock(slot) : applyItems(slot);
+    if (!more || slot.damaged) return PassEnd::Done;
+    if (slot.incomplete) {
+      incomplete = &slot;
+      return PassEnd::Incomplete;
+    }
+    if (slot.header.isLastBlock) {
+      endedInPlace_ = blocksInPlace && slot.reader.pos <= slot.dataSize;
+      return PassEnd::Done;
+    }
+    blocksInPlace = blocksInPlace && blockEndsHere50(slot.reader, slot.header);
+  }
+  return pass.headerFailed ? PassEnd::Done : PassEnd::Next;
+}
+
+// The rest of an incomplete block moves to the chunk's start and into the
+// first slot of the next pass, to be finished after the next read; false
+// when nothing of it is left.
+bool Decoder::moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at) {
+  uint8_t* const chunk = chunk_.get();
+  const int32_t from = static_cast<int32_t>(slot.reader.buffer - chunk) + slot.reader.pos;
+  if (at.data <= from) return false;
+  std::memmove(chunk, chunk + from, static_cast<size_t>(at.data - from));
+  slot.header.blockSize += slot.header.blockStart - slot.reader.pos;
+  slot.header.blockStart = 0;
+  slot.reader.buffer = chunk;
+  slot.reader.pos = 0;
+  moveBlock(next.slots[0], slot);
+  slot.incomplete = false;
+  at.previous = &next.slots[0];
+  at.start = 0;
+  at.data -= from;
+  return true;
+}
+
+namespace {
+
+// Lets no batch outlive the decode call that started it, also when an
+// error unwinds through it.
+class BatchGuard {
+ public:
+  explicit BatchGuard(ThreadPool& pool) : pool_(pool) {}
+  ~BatchGuard() { pool_.finishQuietly(); }
+  BatchGuard(const BatchGuard&) = delete;
+  BatchGuard& operator=(const BatchGuard&) = delete;
+
+ private:
+  ThreadPool& pool_;
+};
+
+bool hasIncompleteItems(const BlockPass50& pass) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    if (!pass.slots[i].large && pass.slots[i].incomplete) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void Decoder::decodeMethod50Mt(bool solid) {
   prepareSlots();
@@ -70,125 +188,61 @@ void Decoder::decodeMethod50Mt(bool solid) {
   }
   // A solid entry's first block may go on with the previous entry's tables.
   std::memcpy(&slots[0].tables, &tables_, sizeof tables_);
-  uint8_t* const chunk = chunk_.get();
-  const uint32_t threads = slotCount_ / 2;
-  SlotGroup groups[ThreadPool::kMaxThreads];
-
-  int32_t data = 0;
-  int32_t start = 0;
-  int64_t lastRead = 0;
-  bool done = false;
-  bool largeMode = false;
+  const uint32_t perPass = slotCount_ / 2;
+  BlockPass50 passes[2] = {{slots, perPass}, {slots + perPass, perPass}};
+  BlockPass50* current = &passes[0];
+  BlockPass50* next = &passes[1];
+  MtCursor50 at{0, 0, 0, &slots[0]};
   bool blocksInPlace = true;
-  // The slot that holds the block before the next one handed out: a block
-  // without tables decodes with that block's tables.
-  BlockSlot50* previous = &slots[0];
-  bool read = true;
-  while (!done) {
-    if (read && !readChunk(data, start, lastRead)) break;
-    read = false;
+  SlotGroup50 groups[ThreadPool::kMaxThreads];
+  BatchGuard guard(*pool_);
 
-    uint32_t count = 0;
-    uint32_t mtCount = 0;
-    for (uint32_t i = 0; i < slotCount_; i++) {
-      BlockSlot50& slot = slots[i];
-      if (slot.incomplete) {
-        slot.dataSize = data;
-      } else {
-        slot.reader = BitReader{chunk + start, 0, 0};
-        slot.dataSize = data - start;
-        if (slot.dataSize == 0) break;
-        slot.damaged = false;
-        slot.headerRead = false;
-        slot.tablesDone = false;
-      }
-      slot.incomplete = false;
-      slot.noDataLeft = lastRead == 0;
-      if (!slot.headerRead) {
-        if (!readBlockHeader50(slot.reader, slot.header)) {
-          done = true;
-          break;
-        }
-        slot.headerRead = true;
-        if (!slot.header.hasTables && previous != &slot) {
-          readSlotTables(*previous);
-          std::memcpy(&slot.tables, &previous->tables, sizeof slot.tables);
-        }
-      }
-      previous = &slot;
-      // Set afresh for every block: a slot keeps its flag from its last use.
-      slot.large = largeMode || slot.header.blockSize > kLargeBlock;
-      largeMode = slot.large;
-      if (!slot.large) mtCount++;
-      start += slot.header.blockStart + slot.header.blockSize;
-      count++;
-      if ((data >= start && slot.header.isLastBlock) || data - start < kMinHandOut) break;
-    }
-
-    if (count == 1 && mtCount == 1) {
-      decodeBlockItems(slots[0]);
-    } else if (mtCount > 0) {
-      const uint32_t per = (mtCount + threads - 1) / threads;
-      uint32_t groupCount = 0;
-      for (uint32_t first = 0; first < mtCount; first += per) {
-        groups[groupCount] = {&slots[first], std::min(per, mtCount - first)};
-        pool_->addTask(decodeGroup, &groups[groupCount]);
-        groupCount++;
-      }
+  if (readChunk(at)) {
+    handOut(*current, at);
+    startPass(*current, groups);
+    for (;;) {
       pool_->waitAll();
-    }
-
-    for (uint32_t i = 0; i < count; i++) {
-      BlockSlot50& slot = slots[i];
-      const bool more = slot.large ? decodeLargeBlock(slot) : applyItems(slot);
-      if (!more || slot.damaged) {
-        done = true;
-        break;
+      // The next pass is decoded while this one is replayed, when its
+      // blocks are there already.
+      const MtCursor50 before = at;
+      const bool overlap = !current->headerFailed && !current->lastBlock &&
+                           at.data - at.start >= kMinHandOut && !hasIncompleteItems(*current);
+      if (overlap) {
+        handOut(*next, at);
+        startPass(*next, groups);
       }
-      if (slot.incomplete) {
-        const int32_t at = static_cast<int32_t>(slot.reader.buffer - chunk) + slot.reader.pos;
-        if (data <= at) {
-          done = true;
-          break;
+      BlockSlot50* incomplete = nullptr;
+      const PassEnd end = replayPass(*current, incomplete, blocksInPlace);
+      if (end != PassEnd::Next && overlap) {
+        // Whatever ended this pass, the blocks after it are not wanted.
+        pool_->finishQuietly();
+        at = before;
+        for (uint32_t i = 0; i < next->count; i++) next->slots[i].incomplete = false;
+      }
+      if (end == PassEnd::Done) break;
+      if (end == PassEnd::Incomplete) {
+        if (!moveIncomplete(*incomplete, *next, at) || !readChunk(at)) break;
+      } else if (!overlap) {
+        const int32_t left = at.data - at.start;
+        if (left < 0) break;
+        if (left < kMinHandOut) {
+          std::memmove(chunk_.get(), chunk_.get() + at.start, static_cast<size_t>(left));
+          at.start = 0;
+          at.data = left;
+          if (!readChunk(at)) break;
         }
-        // The block's rest moves to the chunk's start, to be finished after
-        // the next read.
-        std::memmove(chunk, chunk + at, static_cast<size_t>(data - at));
-        slot.header.blockSize += slot.header.blockStart - slot.reader.pos;
-        slot.header.blockStart = 0;
-        slot.reader.buffer = chunk;
-        slot.reader.pos = 0;
-        if (i != 0) {
-          moveBlock(slots[0], slot);
-          slot.incomplete = false;
-        }
-        previous = &slots[0];
-        start = 0;
-        data -= at;
-        read = true;
-        break;
       }
-      if (slot.header.isLastBlock) {
-        endedInPlace_ = blocksInPlace && slot.reader.pos <= slot.dataSize;
-        done = true;
-        break;
+      if (end == PassEnd::Incomplete || !overlap) {
+        handOut(*next, at);
+        startPass(*next, groups);
       }
-      blocksInPlace = blocksInPlace && blockEndsHere50(slot.reader, slot.header);
-    }
-    if (done || read) continue;
-
-    const int32_t left = data - start;
-    if (left < 0) break;
-    if (left < kMinHandOut) {
-      std::memmove(chunk, chunk + start, static_cast<size_t>(left));
-      start = 0;
-      data = left;
-      read = true;
+      std::swap(current, next);
     }
   }
+  pool_->finishQuietly();
   flushWindow();
   // A following solid entry goes on with the last block's tables.
-  std::memcpy(&tables_, &previous->tables, sizeof tables_);
+  std::memcpy(&tables_, &at.previous->tables, sizeof tables_);
 }
 
 bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {

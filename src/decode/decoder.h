@@ -18,6 +18,9 @@ namespace vek {
 
 class ThreadPool;
 struct BlockSlot50;
+struct BlockPass50;
+struct SlotGroup50;
+struct MtCursor50;
 
 // Turns the packed data of one entry back into its bytes. One decoder serves
 // a whole run, so that the window and the tables of a solid archive carry
@@ -97,7 +100,14 @@ class Decoder : private PpmByteSource {
   // Method 5.0 on several threads.
   void decodeMethod50Mt(bool solid);
   void prepareSlots();
-  bool readChunk(int32_t& data, int32_t start, int64_t& lastRead);
+  bool readChunk(MtCursor50& at);
+  void handOut(BlockPass50& pass, MtCursor50& at);
+  void startPass(BlockPass50& pass, SlotGroup50* groups);
+  // How replaying a pass ended: go on with the next pass, read more data
+  // for an incomplete block first, or end the entry.
+  enum class PassEnd { Next, Incomplete, Done };
+  PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
+  bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
   bool decodeLargeBlock(BlockSlot50& slot);
   // The write-out check before each step: false when the entry's output
