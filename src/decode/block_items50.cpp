@@ -7,12 +7,20 @@
 
 namespace vek {
 
-void ItemList::grow() {
-  const size_t capacity = capacity_ == 0 ? kInitialCapacity : capacity_ * 2;
+void ItemList::growItems() {
+  const size_t capacity = capacity_ == 0 ? kInitialItems : capacity_ * 2;
   std::unique_ptr<DecodedItem[]> grown(new DecodedItem[capacity]);
   if (size_ != 0) std::memcpy(grown.get(), items_.get(), size_ * sizeof(DecodedItem));
   items_ = std::move(grown);
   capacity_ = capacity;
+}
+
+void ItemList::growLiterals(size_t kept) {
+  const size_t capacity = literalCapacity_ == 0 ? kInitialLiterals : literalCapacity_ * 2;
+  std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
+  if (kept != 0) std::memcpy(grown.get(), literals_.get(), kept);
+  literals_ = std::move(grown);
+  literalCapacity_ = capacity;
 }
 
 void moveBlock(BlockSlot50& to, const BlockSlot50& from) {
@@ -42,54 +50,60 @@ bool readSlotTables(BlockSlot50& slot) {
 
 namespace {
 
-// Appends to a slot's items; literals are packed four to an item. The
-// literals of the open item are gathered in the writer, which lives in
-// registers, and stored once complete.
+// Appends to a slot's items and literals. The length of the open literal
+// run lives in the writer, in a register, until a step closes the run.
 class ItemWriter {
  public:
   explicit ItemWriter(ItemList& list) : list_(list) {
-    if (list_.capacity() < kRoom) list_.grow();
+    if (list_.capacity() < kRoom) list_.growItems();
+    if (list_.literalCapacity() < kRoom) list_.growLiterals(0);
     out_ = list_.begin();
-    roomEnd_ = list_.begin() + list_.capacity() - kRoom;
+    literal_ = list_.literals();
+    setRoomEnds();
   }
-  // Makes room for the items of one step.
+  // Makes room for the items and the literal of one step.
   void reserve() {
-    if (out_ <= roomEnd_) return;
-    const size_t size = static_cast<size_t>(out_ - list_.begin());
-    list_.setSize(size);
-    list_.grow();
-    out_ = list_.begin() + size;
-    roomEnd_ = list_.begin() + list_.capacity() - kRoom;
+    if (out_ > roomEnd_) {
+      list_.setSize(static_cast<size_t>(out_ - list_.begin()));
+      list_.growItems();
+      out_ = list_.end();
+      setRoomEnds();
+    }
+    if (literal_ > literalRoomEnd_) {
+      const size_t kept = static_cast<size_t>(literal_ - list_.literals());
+      list_.growLiterals(kept);
+      literal_ = list_.literals() + kept;
+      setRoomEnds();
+    }
   }
   void literal(uint32_t byte) {
-    literals_ |= byte << (8 * literalCount_);
-    if (++literalCount_ == 4) storeLiterals();
+    *literal_++ = static_cast<uint8_t>(byte);
+    run_++;
   }
   void item(DecodedItem::Kind kind, uint32_t length, uint32_t value) {
-    storeLiterals();
-    *out_++ = {kind, static_cast<uint16_t>(length), value};
+    *out_++ = {run_, kind, static_cast<uint16_t>(length), value};
+    run_ = 0;
   }
   void finish() {
-    storeLiterals();
+    if (run_ != 0) item(DecodedItem::Literals, 0, 0);
     list_.setSize(static_cast<size_t>(out_ - list_.begin()));
   }
 
  private:
-  // One step writes at most three items: gathered literals and a filter.
+  // One step writes at most two items (a filter) and one literal.
   static constexpr size_t kRoom = 8;
 
-  void storeLiterals() {
-    if (literalCount_ == 0) return;
-    *out_++ = {DecodedItem::Literals, static_cast<uint16_t>(literalCount_ - 1), literals_};
-    literals_ = 0;
-    literalCount_ = 0;
+  void setRoomEnds() {
+    roomEnd_ = list_.begin() + list_.capacity() - kRoom;
+    literalRoomEnd_ = list_.literals() + list_.literalCapacity() - kRoom;
   }
 
   ItemList& list_;
   DecodedItem* out_;
   DecodedItem* roomEnd_;
-  uint32_t literals_ = 0;
-  uint32_t literalCount_ = 0;
+  uint8_t* literal_;
+  uint8_t* literalRoomEnd_;
+  uint32_t run_ = 0;
 };
 
 }  // namespace
@@ -139,11 +153,19 @@ void decodeBlockItems(BlockSlot50& slot) {
       readFilterRecord50(at, record);
       in = CachedBitReader(at);
       items.item(DecodedItem::Filter, record.kind, record.blockStart);
-      items.item(DecodedItem::Filter, record.channels, record.blockLength);
+      items.item(DecodedItem::FilterRest, record.channels, record.blockLength);
     }
   }
   slot.reader = in.reader();
   items.finish();
+}
+
+void decodeUntaken(BlockPass50& pass) {
+  for (;;) {
+    const uint32_t i = pass.taken.fetch_add(1, std::memory_order_relaxed);
+    if (i >= pass.count) return;
+    if (!pass.slots[i].large) decodeBlockItems(pass.slots[i]);
+  }
 }
 
 }  // namespace vek

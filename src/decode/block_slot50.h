@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,38 +10,49 @@
 
 namespace vek {
 
-// One decoded step of a block, replayed onto the window later.
+// One decoded step of a block, replayed onto the window later, with the
+// run of literals that comes before it. The literals themselves lie in the
+// block's literal buffer, in order, so a run is copied in one piece.
 struct DecodedItem {
   enum Kind : uint8_t {
-    Literals,    // length: literal count - 1 (0 to 3); value: the bytes, first lowest
+    Literals,    // the run alone: the block's data ends after it
     Match,       // length: with the distance bonus; value: the distance
     RepeatLast,  // main symbol 257
     RepeatDist,  // length; value: the repDist index 0 to 3
-    Filter,      // two items: (kind, block start offset), (channels, block length)
+    Filter,      // length: kind; value: block start offset; the next item,
+    FilterRest,  // without literals: length: channels; value: block length
   };
+  uint32_t literals;
   uint8_t kind;
   uint16_t length;
   uint32_t value;
 };
 
-// A block's decoded items. Grows by doubling; a failed allocation throws
-// std::bad_alloc, which the thread pool hands to its owner.
+// A block's decoded items and literals. Both grow by doubling; a failed
+// allocation throws std::bad_alloc, which the thread pool hands to its
+// owner.
 class ItemList {
  public:
-  static constexpr size_t kInitialCapacity = 16640;
+  static constexpr size_t kInitialItems = 16640;
+  static constexpr size_t kInitialLiterals = 65536;
 
   DecodedItem* begin() const { return items_.get(); }
   DecodedItem* end() const { return items_.get() + size_; }
   size_t size() const { return size_; }
-  void setSize(size_t size) { size_ = size; }
   size_t capacity() const { return capacity_; }
-  // Doubles the capacity, keeping the items.
-  void grow();
+  uint8_t* literals() const { return literals_.get(); }
+  size_t literalCapacity() const { return literalCapacity_; }
+  void setSize(size_t size) { size_ = size; }
+  // Double their capacities, keeping the contents up to the given sizes.
+  void growItems();
+  void growLiterals(size_t kept);
 
  private:
   std::unique_ptr<DecodedItem[]> items_;
   size_t size_ = 0;
   size_t capacity_ = 0;
+  std::unique_ptr<uint8_t[]> literals_;
+  size_t literalCapacity_ = 0;
 };
 
 // One code block of a pass: where it is in the chunk, how far it was
@@ -59,20 +71,20 @@ struct BlockSlot50 {
   ItemList items;
 };
 
-// The blocks handed out together and decoded as one batch of pool tasks.
+// The blocks handed out together. Pool tasks, and the owner when it would
+// otherwise wait, take them one at a time in stream order.
 struct BlockPass50 {
   BlockSlot50* slots;
   uint32_t size;       // slots the pass may fill
   uint32_t count = 0;  // slots handed out
   bool headerFailed = false;  // nothing is decoded after this pass
   bool lastBlock = false;     // its last slot holds the entry's last block
+  std::atomic<uint32_t> taken{0};  // slots taken for decoding
 };
 
-// The slots that one pool task decodes, in stream order.
-struct SlotGroup50 {
-  BlockSlot50* first;
-  uint32_t count;
-};
+// Decodes the pass's blocks that no one has taken yet, except the large
+// ones, which the owner decodes in place.
+void decodeUntaken(BlockPass50& pass);
 
 // Where hand-out stands in the chunk buffer.
 struct MtCursor50 {

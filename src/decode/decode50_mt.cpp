@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "base/error_state.h"
 #include "base/thread_pool.h"
 #include "decode/block_slot50.h"
 #include "decode/decoder.h"
@@ -22,10 +24,15 @@ constexpr int32_t kMinHandOut = 1024;
 // take more memory than they save time.
 constexpr int32_t kLargeBlock = 0x20000;
 
-void decodeGroup(void* argument) {
-  const auto* group = static_cast<const SlotGroup50*>(argument);
-  for (uint32_t i = 0; i < group->count; i++) {
-    if (!group->first[i].large) decodeBlockItems(group->first[i]);
+void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
+
+// The owner's share of a pass. An allocation failure is reported as the
+// pool would report it for a task.
+void decodeOnOwner(BlockPass50& pass) {
+  try {
+    decodeUntaken(pass);
+  } catch (const std::bad_alloc&) {
+    failOutOfMemory();
   }
 }
 
@@ -96,22 +103,17 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
   }
 }
 
-void Decoder::startPass(BlockPass50& pass, SlotGroup50* groups) {
+void Decoder::startPass(BlockPass50& pass) {
+  pass.taken.store(0, std::memory_order_relaxed);
   uint32_t small = 0;
   for (uint32_t i = 0; i < pass.count; i++) small += pass.slots[i].large ? 0 : 1;
   if (small == 0) return;
   if (pass.count == 1) {
-    decodeBlockItems(pass.slots[0]);
+    decodeOnOwner(pass);
     return;
   }
-  const uint32_t threads = slotCount_ / 4;
-  const uint32_t per = (pass.count + threads - 1) / threads;
-  uint32_t groupCount = 0;
-  for (uint32_t first = 0; first < pass.count; first += per) {
-    groups[groupCount] = {&pass.slots[first], std::min(per, pass.count - first)};
-    pool_->addTask(decodeGroup, &groups[groupCount]);
-    groupCount++;
-  }
+  const uint32_t tasks = std::min(small, slotCount_ / 4);
+  for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
   pool_->start();
 }
 
@@ -194,13 +196,13 @@ void Decoder::decodeMethod50Mt(bool solid) {
   BlockPass50* next = &passes[1];
   MtCursor50 at{0, 0, 0, &slots[0]};
   bool blocksInPlace = true;
-  SlotGroup50 groups[ThreadPool::kMaxThreads];
   BatchGuard guard(*pool_);
 
   if (readChunk(at)) {
     handOut(*current, at);
-    startPass(*current, groups);
+    startPass(*current);
     for (;;) {
+      decodeOnOwner(*current);
       pool_->waitAll();
       // The next pass is decoded while this one is replayed, when its
       // blocks are there already.
@@ -209,7 +211,7 @@ void Decoder::decodeMethod50Mt(bool solid) {
                            at.data - at.start >= kMinHandOut && !hasIncompleteItems(*current);
       if (overlap) {
         handOut(*next, at);
-        startPass(*next, groups);
+        startPass(*next);
       }
       BlockSlot50* incomplete = nullptr;
       const PassEnd end = replayPass(*current, incomplete, blocksInPlace);
@@ -234,7 +236,7 @@ void Decoder::decodeMethod50Mt(bool solid) {
       }
       if (end == PassEnd::Incomplete || !overlap) {
         handOut(*next, at);
-        startPass(*next, groups);
+        startPass(*next);
       }
       std::swap(current, next);
     }
@@ -253,35 +255,37 @@ bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
   return static_cast<int64_t>(producedSize_) <= static_cast<int64_t>(expectedSize);
 }
 
+bool Decoder::applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit) {
+  // Away from the window's end and the write-out limit, where no check
+  // before a literal can fire, the run is copied in one piece.
+  if (((flushLimit - pos) & windowMask_) >= kMaxMatch + count && pos + count <= windowSize_) {
+    std::memcpy(window_ + pos, literals, count);
+    pos += count;
+    return true;
+  }
+  for (uint32_t n = 0; n < count; n++) {
+    pos &= windowMask_;
+    if (!flushIfFull(pos, flushLimit)) return false;
+    window_[pos++] = literals[n];
+  }
+  return true;
+}
+
 bool Decoder::applyItems(const BlockSlot50& slot) {
   uint32_t pos = writePos_;
   uint32_t flushLimit = flushLimit_;
   const uint32_t mask = windowMask_;
-  uint8_t* const window = window_;
+  const uint8_t* literals = slot.items.literals();
   const DecodedItem* const end = slot.items.end();
   for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
+    if (item->literals != 0) {
+      if (!applyLiterals(literals, item->literals, pos, flushLimit)) return false;
+      literals += item->literals;
+    }
+    if (item->kind == DecodedItem::Literals) continue;
     pos &= mask;
     if (!flushIfFull(pos, flushLimit)) return false;
     switch (item->kind) {
-      case DecodedItem::Literals: {
-        const uint32_t count = item->length + 1u;
-        // Each literal has its own write-out check, as when decoding
-        // directly; away from the limit none of them can fire.
-        const bool clear = ((flushLimit - pos) & mask) >= kMaxMatch + 4 && pos + 4 <= windowSize_;
-        if (clear && count == 4) {
-          for (uint32_t n = 0; n < 4; n++) window[pos + n] = static_cast<uint8_t>(item->value >> (8 * n));
-          pos += 4;
-          break;
-        }
-        for (uint32_t n = 0; n < count; n++) {
-          if (n > 0 && !clear) {
-            pos &= mask;
-            if (!flushIfFull(pos, flushLimit)) return false;
-          }
-          window[pos++] = static_cast<uint8_t>(item->value >> (8 * n));
-        }
-        break;
-      }
       case DecodedItem::Match:
         repDist_[3] = repDist_[2];
         repDist_[2] = repDist_[1];
@@ -303,12 +307,12 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
         break;
       }
       case DecodedItem::Filter: {
-        const DecodedItem& second = item[1];
+        const DecodedItem& rest = item[1];
         FilterRecord record;
         record.kind = static_cast<uint8_t>(item->length);
         record.blockStart = item->value;
-        record.channels = static_cast<uint8_t>(second.length);
-        record.blockLength = second.value;
+        record.channels = static_cast<uint8_t>(rest.length);
+        record.blockLength = rest.value;
         record.nextWindow = false;
         item++;
         writePos_ = pos;
@@ -316,6 +320,9 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
         flushLimit = flushLimit_;
         break;
       }
+      case DecodedItem::Literals:
+      case DecodedItem::FilterRest:
+        break;  // a run alone is written above; a filter's rest with its start
     }
   }
   writePos_ = pos;

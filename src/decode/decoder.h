@@ -19,7 +19,6 @@ namespace vek {
 class ThreadPool;
 struct BlockSlot50;
 struct BlockPass50;
-struct SlotGroup50;
 struct MtCursor50;
 
 // Turns the packed data of one entry back into its bytes. One decoder serves
@@ -102,13 +101,16 @@ class Decoder : private PpmByteSource {
   void prepareSlots();
   bool readChunk(MtCursor50& at);
   void handOut(BlockPass50& pass, MtCursor50& at);
-  void startPass(BlockPass50& pass, SlotGroup50* groups);
+  // Starts the pool on the pass's blocks.
+  void startPass(BlockPass50& pass);
   // How replaying a pass ended: go on with the next pass, read more data
   // for an incomplete block first, or end the entry.
   enum class PassEnd { Next, Incomplete, Done };
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
+  // Writes a run of literals; false when the entry's output is complete.
+  bool applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit);
   bool decodeLargeBlock(BlockSlot50& slot);
   // The write-out check before each step: false when the entry's output
   // is complete.
