@@ -22,7 +22,7 @@ constexpr int32_t kDecryptionBlock = 16;
 constexpr int32_t kMinHandOut = 1024;
 // Larger blocks are decoded straight into the window: their items would
 // take more memory than they save time.
-constexpr int32_t kLargeBlock = 0x20000;
+constexpr int32_t kLargeBlock = 0x60000;
 
 void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
 
@@ -112,7 +112,9 @@ void Decoder::startPass(BlockPass50& pass) {
     decodeOnOwner(pass);
     return;
   }
-  const uint32_t tasks = std::min(small, slotCount_ / 4);
+  // The owner replays the pass before and then decodes with the workers:
+  // one worker fewer leaves it a whole processor.
+  const uint32_t tasks = std::min(small, std::max(slotCount_ / 4 - 1, 1u));
   for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
   pool_->start();
 }
@@ -256,13 +258,6 @@ bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
 }
 
 bool Decoder::applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit) {
-  // Away from the window's end and the write-out limit, where no check
-  // before a literal can fire, the run is copied in one piece.
-  if (((flushLimit - pos) & windowMask_) >= kMaxMatch + count && pos + count <= windowSize_) {
-    std::memcpy(window_ + pos, literals, count);
-    pos += count;
-    return true;
-  }
   for (uint32_t n = 0; n < count; n++) {
     pos &= windowMask_;
     if (!flushIfFull(pos, flushLimit)) return false;
@@ -271,6 +266,27 @@ bool Decoder::applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& p
   return true;
 }
 
+namespace {
+
+// Most runs are short: they are copied without a library call, by their
+// first and last piece, and never past their end, where the window may
+// still hold bytes that a long match reads.
+inline void copyRun(uint8_t* out, const uint8_t* in, uint32_t count) {
+  if (count >= 16) {
+    std::memcpy(out, in, count);
+  } else if (count >= 8) {
+    copyFirstAndLast<uint64_t>(out, in, count);
+  } else if (count >= 4) {
+    copyFirstAndLast<uint32_t>(out, in, count);
+  } else if (count >= 2) {
+    copyFirstAndLast<uint16_t>(out, in, count);
+  } else {
+    *out = *in;
+  }
+}
+
+}  // namespace
+
 bool Decoder::applyItems(const BlockSlot50& slot) {
   uint32_t pos = writePos_;
   uint32_t flushLimit = flushLimit_;
@@ -278,9 +294,17 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
   const uint8_t* literals = slot.items.literals();
   const DecodedItem* const end = slot.items.end();
   for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
-    if (item->literals != 0) {
-      if (!applyLiterals(literals, item->literals, pos, flushLimit)) return false;
-      literals += item->literals;
+    const uint32_t run = item->literals;
+    if (run != 0) {
+      // Away from the window's end and the write-out limit no check before
+      // a literal can fire, and the run goes in one piece.
+      if (((flushLimit - pos) & mask) >= kMaxMatch + run && pos + run <= windowSize_) {
+        copyRun(window_ + pos, literals, run);
+        pos += run;
+      } else if (!applyLiterals(literals, run, pos, flushLimit)) {
+        return false;
+      }
+      literals += run;
     }
     if (item->kind == DecodedItem::Literals) continue;
     pos &= mask;

@@ -109,7 +109,8 @@ class Decoder : private PpmByteSource {
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
-  // Writes a run of literals; false when the entry's output is complete.
+  // Writes a run of literals with the write-out check before each; false
+  // when the entry's output is complete.
   bool applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit);
   bool decodeLargeBlock(BlockSlot50& slot);
   // The write-out check before each step: false when the entry's output
