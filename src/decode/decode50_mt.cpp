@@ -43,9 +43,9 @@ void Decoder::prepareSlots() {
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
   // Two passes of two blocks per thread: workers decode one while the
   // owner replays the other.
-  if (slotCount_ != 4 * threads) {
-    slots_.reset(new BlockSlot50[4 * threads]());
-    slotCount_ = 4 * threads;
+  if (slotCount_ != 8 * threads) {
+    slots_.reset(new BlockSlot50[8 * threads]());
+    slotCount_ = 8 * threads;
   }
 }
 
@@ -114,7 +114,7 @@ void Decoder::startPass(BlockPass50& pass) {
   }
   // The owner replays the pass before and then decodes with the workers:
   // one worker fewer leaves it a whole processor.
-  const uint32_t tasks = std::min(small, std::max(slotCount_ / 4 - 1, 1u));
+  const uint32_t tasks = std::min(small, std::max(slotCount_ / 8 - 1, 1u));
   for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
   pool_->start();
 }
@@ -139,7 +139,8 @@ Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete
 
 // The rest of an incomplete block moves to the chunk's start and into the
 // first slot of the next pass, to be finished after the next read; false
-// when nothing of it is left.
+// when nothing of it is left. The slot keeps its items and its flag until
+// it is replayed.
 bool Decoder::moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at) {
   uint8_t* const chunk = chunk_.get();
   const int32_t from = static_cast<int32_t>(slot.reader.buffer - chunk) + slot.reader.pos;
@@ -150,7 +151,6 @@ bool Decoder::moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& a
   slot.reader.buffer = chunk;
   slot.reader.pos = 0;
   moveBlock(next.slots[0], slot);
-  slot.incomplete = false;
   at.previous = &next.slots[0];
   at.start = 0;
   at.data -= from;
@@ -172,14 +172,38 @@ class BatchGuard {
   ThreadPool& pool_;
 };
 
-bool hasIncompleteItems(const BlockPass50& pass) {
+// The first block of the pass whose items stop where the data does, or
+// null.
+BlockSlot50* incompleteItems(const BlockPass50& pass) {
   for (uint32_t i = 0; i < pass.count; i++) {
-    if (!pass.slots[i].large && pass.slots[i].incomplete) return true;
+    if (!pass.slots[i].large && pass.slots[i].incomplete) return &pass.slots[i];
+  }
+  return nullptr;
+}
+
+// Large blocks read the chunk while they are replayed.
+bool hasLarge(const BlockPass50& pass) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    if (pass.slots[i].large) return true;
   }
   return false;
 }
 
 }  // namespace
+
+// Makes the data for the next pass ready: an incomplete block's rest, or
+// too little data for a block, moves to the chunk's start before the next
+// read. False when the entry ends.
+bool Decoder::refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at) {
+  if (incomplete != nullptr) return moveIncomplete(*incomplete, next, at) && readChunk(at);
+  const int32_t left = at.data - at.start;
+  if (left < 0) return false;
+  if (left >= kMinHandOut) return true;
+  std::memmove(chunk_.get(), chunk_.get() + at.start, static_cast<size_t>(left));
+  at.start = 0;
+  at.data = left;
+  return readChunk(at);
+}
 
 void Decoder::decodeMethod50Mt(bool solid) {
   prepareSlots();
@@ -206,40 +230,35 @@ void Decoder::decodeMethod50Mt(bool solid) {
     for (;;) {
       decodeOnOwner(*current);
       pool_->waitAll();
-      // The next pass is decoded while this one is replayed, when its
-      // blocks are there already.
-      const MtCursor50 before = at;
-      const bool overlap = !current->headerFailed && !current->lastBlock &&
-                           at.data - at.start >= kMinHandOut && !hasIncompleteItems(*current);
+      // Workers decode the next pass while this one is replayed, when its
+      // data can be made ready without replaying: the items of this pass
+      // are complete, and only large blocks still read the chunk.
+      BlockSlot50* const last = at.previous;
+      BlockSlot50* const rest = incompleteItems(*current);
+      const bool more = !current->headerFailed && (rest != nullptr || !current->lastBlock);
+      bool overlap = more && !hasLarge(*current);
+      bool ended = false;
+      if (overlap) {
+        ended = !refill(rest, *next, at);
+        overlap = !ended;
+      }
       if (overlap) {
         handOut(*next, at);
         startPass(*next);
       }
       BlockSlot50* incomplete = nullptr;
       const PassEnd end = replayPass(*current, incomplete, blocksInPlace);
-      if (end != PassEnd::Next && overlap) {
-        // Whatever ended this pass, the blocks after it are not wanted.
-        pool_->finishQuietly();
-        at = before;
-        for (uint32_t i = 0; i < next->count; i++) next->slots[i].incomplete = false;
+      if (end == PassEnd::Done || ended) {
+        // The blocks handed out after this pass are not wanted.
+        at.previous = last;
+        break;
       }
-      if (end == PassEnd::Done) break;
-      if (end == PassEnd::Incomplete) {
-        if (!moveIncomplete(*incomplete, *next, at) || !readChunk(at)) break;
-      } else if (!overlap) {
-        const int32_t left = at.data - at.start;
-        if (left < 0) break;
-        if (left < kMinHandOut) {
-          std::memmove(chunk_.get(), chunk_.get() + at.start, static_cast<size_t>(left));
-          at.start = 0;
-          at.data = left;
-          if (!readChunk(at)) break;
-        }
-      }
-      if (end == PassEnd::Incomplete || !overlap) {
+      if (!overlap) {
+        if (!refill(incomplete, *next, at)) break;
         handOut(*next, at);
         startPass(*next);
       }
+      if (incomplete != nullptr) incomplete->incomplete = false;
       std::swap(current, next);
     }
   }
@@ -287,6 +306,20 @@ inline void copyRun(uint8_t* out, const uint8_t* in, uint32_t count) {
 
 }  // namespace
 
+// A match's source is mostly far back in the window and not in the cache;
+// replaying leaves nothing to do while it loads, so the source of the match
+// two items on is fetched early. Its position is guessed from the lengths
+// before it.
+inline void Decoder::prefetchMatch(const DecodedItem* item, uint32_t pos) const {
+  const DecodedItem& ahead = item[2];
+  if (ahead.kind != DecodedItem::Match) return;
+  const auto length = [this](const DecodedItem& step) {
+    return step.kind == DecodedItem::RepeatLast ? lastLength_ : step.length;
+  };
+  const uint32_t at = pos + item->literals + length(*item) + item[1].literals + length(item[1]) + ahead.literals;
+  __builtin_prefetch(window_ + ((at - ahead.value) & windowMask_));
+}
+
 bool Decoder::applyItems(const BlockSlot50& slot) {
   uint32_t pos = writePos_;
   uint32_t flushLimit = flushLimit_;
@@ -294,6 +327,7 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
   const uint8_t* literals = slot.items.literals();
   const DecodedItem* const end = slot.items.end();
   for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
+    if (end - item > 2) prefetchMatch(item, pos);
     const uint32_t run = item->literals;
     if (run != 0) {
       // Away from the window's end and the write-out limit no check before

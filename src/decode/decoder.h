@@ -19,6 +19,7 @@ namespace vek {
 class ThreadPool;
 struct BlockSlot50;
 struct BlockPass50;
+struct DecodedItem;
 struct MtCursor50;
 
 // Turns the packed data of one entry back into its bytes. One decoder serves
@@ -108,7 +109,9 @@ class Decoder : private PpmByteSource {
   enum class PassEnd { Next, Incomplete, Done };
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
+  bool refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
+  void prefetchMatch(const DecodedItem* item, uint32_t pos) const;
   // Writes a run of literals with the write-out check before each; false
   // when the entry's output is complete.
   bool applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit);
