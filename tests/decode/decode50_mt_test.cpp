@@ -190,6 +190,20 @@ TEST(MtDecodeTest, PackedDataLongerThanAChunk) {
   expectSameOnAllThreadCounts(packed, 4u << 20, false);
 }
 
+// The output is complete in the middle of the data, while the blocks after
+// it are being decoded already: decoding stops where one thread stops.
+TEST(MtDecodeTest, OutputCompleteBeforeTheDataEnds) {
+  const Packed packed = compress({mixed(3000000, 1)}, 1, 0x40000, false);
+  for (size_t wanted : {size_t{1}, size_t{70000}, size_t{1500000}}) {
+    SCOPED_TRACE(wanted);
+    const std::vector<Bytes> single = decodeAll(packed.entries, {wanted}, 0x40000, false, 1);
+    ASSERT_GE(single[0].size(), wanted);
+    for (uint32_t threads : {2u, 3u}) {
+      EXPECT_TRUE(decodeAll(packed.entries, {wanted}, 0x40000, false, threads)[0] == single[0]) << threads;
+    }
+  }
+}
+
 // Hand-made streams for what the compressor does not make on purpose.
 class MtScriptTest : public ::testing::Test {
  protected:
@@ -234,15 +248,15 @@ TEST_F(MtScriptTest, BlocksWithoutTablesUseThePreviousBlocksTables) {
   expectAlike(s);
 }
 
-// A block above 128 KiB is decoded straight into the window, and so are
-// the small blocks after it.
+// A block above 384 KiB is decoded straight into the window; the small
+// blocks after it, one without tables of its own, go back to the workers.
 TEST_F(MtScriptTest, LargeBlockAndTheBlocksAfterIt) {
   Script50 s;
   s.stream.tables();
   s.literals(noiseBytes(1000, 1));
   s.stream.endBlock({.last = false});
   s.stream.tables();
-  s.literals(noiseBytes(150000, 2));
+  s.literals(noiseBytes(420000, 2));
   s.match(4000, 149000);
   s.stream.endBlock({.last = false});
   s.literals(noiseBytes(2000, 3));
@@ -251,7 +265,7 @@ TEST_F(MtScriptTest, LargeBlockAndTheBlocksAfterIt) {
   s.stream.tables();
   s.literals(noiseBytes(1000, 4));
   s.stream.endBlock();
-  ASSERT_GT(s.stream.bytes().size(), 0x20000u);
+  ASSERT_GT(s.stream.bytes().size(), 0x60000u);
   expectAlike(s);
 }
 
