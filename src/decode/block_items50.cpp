@@ -78,10 +78,10 @@ class ItemWriter {
   }
   void literal(uint32_t byte) {
     *literal_++ = static_cast<uint8_t>(byte);
-    run_++;
+    if (++run_ == DecodedItem::kMaxRun) item(DecodedItem::Literals, 0, 0);
   }
   void item(DecodedItem::Kind kind, uint32_t length, uint32_t value) {
-    *out_++ = {run_, kind, static_cast<uint16_t>(length), value};
+    *out_++ = {static_cast<uint16_t>(run_), kind, static_cast<uint16_t>(length), value};
     run_ = 0;
   }
   void finish() {
@@ -90,7 +90,8 @@ class ItemWriter {
   }
 
  private:
-  // One step writes at most two items (a filter) and one literal.
+  // One step writes at most two items (a filter, or a literal that fills
+  // its run) and one literal.
   static constexpr size_t kRoom = 8;
 
   void setRoomEnds() {

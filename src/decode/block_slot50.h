@@ -12,21 +12,25 @@ namespace vek {
 
 // One decoded step of a block, replayed onto the window later, with the
 // run of literals that comes before it. The literals themselves lie in the
-// block's literal buffer, in order, so a run is copied in one piece.
+// block's literal buffer, in order, so a run is copied in one piece. Items
+// are kept to eight bytes: replay reads them from another core's writes.
 struct DecodedItem {
   enum Kind : uint8_t {
-    Literals,    // the run alone: the block's data ends after it
+    Literals,    // the run alone: the block's data ends after it, or the
+                 // run is as long as an item can hold
     Match,       // length: with the distance bonus; value: the distance
     RepeatLast,  // main symbol 257
     RepeatDist,  // length; value: the repDist index 0 to 3
     Filter,      // length: kind; value: block start offset; the next item,
     FilterRest,  // without literals: length: channels; value: block length
   };
-  uint32_t literals;
-  uint8_t kind;
-  uint16_t length;
+  static constexpr uint32_t kMaxRun = 0xFFFF;
+  uint16_t literals;
+  uint16_t kind : 3;
+  uint16_t length : 13;  // a match is at most 4100 bytes long
   uint32_t value;
 };
+static_assert(sizeof(DecodedItem) == 8);
 
 // A block's decoded items and literals. Both grow by doubling; a failed
 // allocation throws std::bad_alloc, which the thread pool hands to its
