@@ -67,6 +67,7 @@ Outcome decodeOn(uint32_t threads, const uint8_t* packed, size_t packedSize, uin
   try {
     Decoder decoder;
     decoder.threadCount = threads;
+    decoder.threadedMinSize = 0;
     decoder.prepareWindow(kWindow, false);
     decoder.expectedSize = unpackedSize;
     InputSource source(packed, packedSize);

@@ -38,10 +38,11 @@ void Decoder::decode(ByteSource& input, ByteSink& output, uint32_t methodVersion
   if (windowSize_ == 0) return;
   source_ = &input;
   sink_ = &output;
-  // Blocks are decoded on several threads only into one contiguous window.
-  // Other versions produce no output.
+  // Blocks are decoded on several threads only into one contiguous window,
+  // and only for entries that are large enough to gain. Other versions
+  // produce no output.
   if (methodVersion == 50) {
-    if (threadCount >= 2 && !isSplit_) {
+    if (threadCount >= 2 && !isSplit_ && expectedSize >= threadedMinSize) {
       decodeMethod50Mt(solid);
     } else {
       decodeMethod50(solid);

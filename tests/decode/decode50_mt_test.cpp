@@ -88,10 +88,12 @@ Packed compress(const std::vector<Bytes>& entries, unsigned level, uint32_t wind
 }
 
 // Decodes the entries one after another with one decoder, as a run does.
+// Entries of any size take the threaded path unless a minimum is given.
 std::vector<Bytes> decodeAll(const std::vector<Bytes>& packed, const std::vector<size_t>& sizes,
-                             uint32_t window, bool solid, uint32_t threads) {
+                             uint32_t window, bool solid, uint32_t threads, uint64_t threadedMinSize = 0) {
   Decoder decoder;
   decoder.threadCount = threads;
+  decoder.threadedMinSize = threadedMinSize;
   decoder.prepareWindow(window, false);
   std::vector<Bytes> out;
   for (size_t i = 0; i < packed.size(); i++) {
@@ -190,6 +192,17 @@ TEST(MtDecodeTest, PackedDataLongerThanAChunk) {
   expectSameOnAllThreadCounts(packed, 4u << 20, false);
 }
 
+// With the usual minimum, a solid run goes from one path to the other
+// between entries: small entries on one thread, a large one on several.
+TEST(MtDecodeTest, SolidRunAcrossTheThreadedMinimum) {
+  const Bytes large = mixed(Decoder::kThreadedMinSize + 500000, 2);
+  const Bytes small(large.begin() + 7000, large.begin() + 90000);
+  const Packed packed = compress({small, large, small, textLike(5000, 3)}, 1, 4u << 20, true);
+  const std::vector<size_t> sizes = sizesOf(packed.plain);
+  const std::vector<Bytes> several = decodeAll(packed.entries, sizes, 4u << 20, true, 2, Decoder::kThreadedMinSize);
+  for (size_t i = 0; i < sizes.size(); i++) EXPECT_TRUE(several[i] == packed.plain[i]) << "entry " << i;
+}
+
 // The output is complete in the middle of the data, while the blocks after
 // it are being decoded already: decoding stops where one thread stops.
 TEST(MtDecodeTest, OutputCompleteBeforeTheDataEnds) {
@@ -210,6 +223,7 @@ class MtScriptTest : public ::testing::Test {
   Bytes decodeWith(const Script50& script, uint32_t threads) {
     Decoder decoder;
     decoder.threadCount = threads;
+    decoder.threadedMinSize = 0;
     decoder.prepareWindow(0x40000, false);
     MemorySource source(script.stream.bytes());
     VectorSink sink;
