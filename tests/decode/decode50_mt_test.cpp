@@ -283,6 +283,21 @@ TEST_F(MtScriptTest, LargeBlockAndTheBlocksAfterIt) {
   expectAlike(s);
 }
 
+// Large and small blocks in turn past a 4 MiB chunk: the blocks that
+// continue past the chunk's end are both kinds, and a pass with a large
+// block reads the next data only after its replay.
+TEST_F(MtScriptTest, LargeAndSmallBlocksPastAChunk) {
+  Script50 s;
+  for (uint32_t block = 0; block < 24; block++) {
+    s.stream.tables();
+    s.literals(noiseBytes(block % 2 == 0 ? 420000 : 3000 + 100 * block, 10 + block));
+    s.match(300, 2000 + block);
+    s.stream.endBlock({.last = block == 23});
+  }
+  ASSERT_GT(s.stream.bytes().size(), 4u << 20);
+  expectAlike(s);
+}
+
 // Less than 1 KiB of packed data in all, filters included.
 TEST_F(MtScriptTest, ShortEntryWithFilter) {
   Script50 s;
