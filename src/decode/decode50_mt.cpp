@@ -41,7 +41,7 @@ void decodeOnOwner(BlockPass50& pass) {
 void Decoder::prepareSlots() {
   if (!chunk_) chunk_.reset(new uint8_t[kChunkAllocation]());
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
-  // Two passes of two blocks per thread: workers decode one while the
+  // Two passes of four blocks per thread: workers decode one while the
   // owner replays the other.
   if (slotCount_ != 8 * threads) {
     slots_.reset(new BlockSlot50[8 * threads]());
