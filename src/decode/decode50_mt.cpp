@@ -409,7 +409,7 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
     if (in.pos() >= limit) {
       const BitReader at = in.reader();
       if (blockFinished50(at, header)) break;
-      if ((at.pos >= dataLimit && !slot.noDataLeft) || at.pos >= slot.dataSize) {
+      if ((at.pos >= dataLimit && !slot.noDataLeft) || at.pos > slot.dataSize) {
         slot.incomplete = true;
         break;
       }

@@ -217,6 +217,15 @@ TEST(MtDecodeTest, OutputCompleteBeforeTheDataEnds) {
   }
 }
 
+// A damaged block that claims more data than the entry has: one thread
+// decodes while its reader stands at the data's end, and so must several.
+TEST(MtDecodeTest, SymbolReadAtTheEndOfTheData) {
+  const Bytes packed = {0xc2, 0x80, 0x18, 0x44, 0x32, 0x3f, 0xb3, 0x28, 0xff, 0x71, 0xdc, 0x2f, 0x04, 0x4d, 0x9b, 0x7b, 0xc2, 0x80, 0x0c, 0x00, 0x19, 0xc1, 0x31, 0xe9, 0xc8, 0x80};
+  const std::vector<size_t> sizes = {3200};
+  const Bytes single = decodeAll({packed}, sizes, 0x40000, false, 1)[0];
+  EXPECT_TRUE(decodeAll({packed}, sizes, 0x40000, false, 2)[0] == single) << single.size();
+}
+
 // Hand-made streams for what the compressor does not make on purpose.
 class MtScriptTest : public ::testing::Test {
  protected:
