@@ -23,6 +23,10 @@ int benchPbkdf2(int argc, char** argv);
 // bytes, which it also prints as "unpacked-bytes <count>", with the run's
 // time as "extract-seconds <s>" (the walk that counts the bytes is outside).
 int benchExtract(int argc, char** argv);
+// The method-5.0 decoder alone on the archive's largest entry that starts
+// its own stream, from packed bytes in memory to memory, checked against
+// the entry's CRC32. Speed over the unpacked bytes.
+int benchDecode(int argc, char** argv);
 
 // Each measurement times this many runs and reports their median.
 inline constexpr int kBenchRuns = 7;

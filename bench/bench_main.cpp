@@ -22,6 +22,7 @@ const Subcommand kSubcommands[] = {
     {"aes256cbc", benchAes256Cbc, "FILE"},
     {"pbkdf2", benchPbkdf2, "[--log2 N]"},
     {"extract", benchExtract, "ARCHIVE [--threads N]"},
+    {"decode", benchDecode, "ARCHIVE [--threads N]"},
 };
 
 int printUsage() {

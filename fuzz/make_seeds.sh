@@ -14,8 +14,8 @@ export SOURCE_DATE_EPOCH=1700000000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
-mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode29" "$out/fuzz_ppmd"
+rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode50_mt" "$out/fuzz_decode29" "$out/fuzz_ppmd"
+mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode50_mt" "$out/fuzz_decode29" "$out/fuzz_ppmd"
 
 # The input tree: text that compresses, bytes that do not, machine code for
 # the x86 filter, an empty file, nested folders, links.
@@ -132,6 +132,22 @@ printf '\x00\x01\x00\x00\x80\x00\x00\x00\x00\x00' >"$out/fuzz_decode29/bytes-mod
 printf '\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-empty"
 printf '\x10\x00\x00\x00\x00' >"$out/fuzz_decode50/bytes-zero"
 printf '\x00\x01\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff' >"$out/fuzz_decode50/bytes-ones"
+
+# The two-thread decoder needs entries of several blocks, each handed out
+# with at least 1 KiB of data, to run more than one block per pass.
+cp "$out/fuzz_decode50"/* "$out/fuzz_decode50_mt/"
+if [ ${#compressed[@]} -gt 0 ]; then
+  big=$work/big
+  mkdir -p "$big"
+  for i in $(seq 1 3000); do echo "line $i: $((i * 7919 % 10007)) the quick brown fox $((i % 13)) jumps"; done >"$big/lines.txt"
+  head -c 300000 "$vekpack" >"$big/code.bin"
+  for level in 1 4; do
+    seeds=fuzz_decode50_mt pack "blocks-m$level.vek" -m "$level" --filter e8e9 -- "$big"
+    n=$("$cutter" "$out/fuzz_decode50_mt/blocks-m$level.vek" "$out/fuzz_decode50_mt/blocks-m$level")
+    cuts=$((cuts + n))
+    rm -f "$out/fuzz_decode50_mt/blocks-m$level.vek"
+  done
+fi
 
 # Text-model blocks: headers of several orders, sizes and escape bytes,
 # then coded bytes; zeros decode long runs of the likeliest symbol.

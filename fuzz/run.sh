@@ -7,15 +7,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=${VEK_FUZZ_BUILD:-$here/../build/fuzz}
-targets=(fuzz_archive fuzz_encrypted fuzz_decode50 fuzz_decode29 fuzz_ppmd)
+targets=(fuzz_archive fuzz_encrypted fuzz_decode50 fuzz_decode50_mt fuzz_decode29 fuzz_ppmd)
 
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz/run.sh fuzz_archive|fuzz_encrypted|fuzz_decode50|fuzz_decode29|fuzz_ppmd|all SECONDS" >&2
+  echo "usage: fuzz/run.sh fuzz_archive|fuzz_encrypted|fuzz_decode50|fuzz_decode50_mt|fuzz_decode29|fuzz_ppmd|all SECONDS" >&2
   exit 2
 fi
 case $1 in
   all) ;;
-  fuzz_archive | fuzz_encrypted | fuzz_decode50 | fuzz_decode29 | fuzz_ppmd) targets=("$1") ;;
+  fuzz_archive | fuzz_encrypted | fuzz_decode50 | fuzz_decode50_mt | fuzz_decode29 | fuzz_ppmd) targets=("$1") ;;
   *) echo "unknown target '$1' (${targets[*]} or all)" >&2; exit 2 ;;
 esac
 seconds=$2

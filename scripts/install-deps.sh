@@ -18,6 +18,7 @@ packages=(
   tzdata                          # time zones of the local-time tests
   clang libclang-rt-14-dev        # fuzz targets: libFuzzer comes with clang's runtime libraries
   gzip bzip2 zstd xz-utils tar    # the compression benchmark's peers and its corpus tar
+  isal libdeflate-tools           # igzip and libdeflate-gunzip: decoding speed peers
   espeak-ng                       # speech for the corpus's audio
   librsvg2-bin                    # lets convert read SVG pictures for the corpus
 )

@@ -19,8 +19,9 @@ uint32_t limitThreads(uint32_t count) {
 ThreadPool::ThreadPool(uint32_t maxThreads) : maxThreads_(limitThreads(maxThreads)) {}
 
 ThreadPool::~ThreadPool() {
-  // Only the owner starts batches and waitAll ends them, so no batch runs
-  // now and nothing else touches the ring.
+  // A batch still running uses its owner's data until it ends.
+  finishQuietly();
+  // Only the owner starts batches, so nothing else touches the ring now.
   writeIndex_ = readIndex_;
   primitives_.lock();
   stop_ = true;
@@ -37,21 +38,43 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::addTask(PoolTask task, void* argument) {
   if (primitives_.threadCount() == 0) createThreads();
-  if (queuedCount() == kRingSize - 1) waitAll();
+  // The ring's slots are written only while no batch runs.
+  if (running_ || queuedCount() == kRingSize - 1) waitAll();
   ring_[writeIndex_] = Slot{task, argument};
   writeIndex_ = (writeIndex_ + 1) % kRingSize;
 }
 
-void ThreadPool::waitAll() {
+void ThreadPool::start() {
+  if (running_) waitAll();
   const uint32_t queued = queuedCount();
   if (queued == 0) return;
   primitives_.lock();
   unfinished_ = queued;
   primitives_.unlock();
   primitives_.resetDone();
+  running_ = true;
   primitives_.releaseTasks(queued);
+}
+
+void ThreadPool::waitAll() {
+  if (!running_) start();
+  if (!running_) return;
+  running_ = false;
   primitives_.waitDone();
   raiseTaskError();
+}
+
+void ThreadPool::finishQuietly() {
+  if (!running_) return;
+  running_ = false;
+  try {
+    primitives_.waitDone();
+  } catch (VEK_EXIT) {
+    // The failed wait has been shown and recorded already.
+  }
+  primitives_.lock();
+  taskError_ = NoTaskError;
+  primitives_.unlock();
 }
 
 void ThreadPool::createThreads() {

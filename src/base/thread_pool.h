@@ -36,12 +36,18 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
-  // Queues a task; it does not start yet. On a full ring (31 waiting) the
-  // queued tasks are run first with waitAll.
+  // Queues a task; it does not start yet. A started batch is waited for
+  // first, and so are the queued tasks when the ring is full (31 waiting).
   void addTask(PoolTask task, void* argument);
-  // Runs every queued task and returns when all have finished; returns at
-  // once when none are queued.
+  // Starts the queued tasks as one batch and returns at once, so that the
+  // owner can work meanwhile; a batch started before is waited for first.
+  void start();
+  // Starts the queued tasks and returns when the started batch has
+  // finished; returns at once when nothing is queued or running.
   void waitAll();
+  // Waits for a started batch like waitAll but drops its error: for an
+  // owner that unwinds past the batch and must not throw again.
+  void finishQuietly();
 
   uint32_t maxThreads() const { return maxThreads_; }
 
@@ -64,6 +70,8 @@ class ThreadPool {
   uint32_t readIndex_ = 0;
   uint32_t unfinished_ = 0;
   bool stop_ = false;
+  // Owner's side only: a batch has been started and not yet waited for.
+  bool running_ = false;
   enum TaskError : uint8_t { NoTaskError, TaskRaised, TaskOutOfMemory };
   TaskError taskError_ = NoTaskError;
   uint32_t taskErrorCode_ = 0;

@@ -50,7 +50,9 @@ struct BitReader {
 // a memory load standing between it and the previous one. `refill` loads
 // eight bytes at the byte position, after which at least 57 bits are held;
 // the loop refills often enough that it never reads past them, so that
-// skipping bits needs no test.
+// skipping bits needs no test. `ensure` reloads only when fewer bits than
+// asked for are held: after short codes the next one is found without
+// waiting for a load.
 class CachedBitReader {
  public:
   static constexpr uint32_t kHeldAfterRefill = 57;
@@ -68,12 +70,19 @@ class CachedBitReader {
   }
 
   int32_t pos() const { return static_cast<int32_t>(bitPos_ >> 3); }
-  void refill() { cache_ = loadBigEndian64(buffer_ + (bitPos_ >> 3)) << (bitPos_ & 7); }
+  void refill() {
+    cache_ = loadBigEndian64(buffer_ + (bitPos_ >> 3)) << (bitPos_ & 7);
+    held_ = 64 - (bitPos_ & 7);
+  }
+  void ensure(uint32_t bits) {
+    if (held_ < bits) refill();
+  }
   uint32_t peekBits16() const { return static_cast<uint32_t>(cache_ >> 48); }
   uint32_t peekBits32() const { return static_cast<uint32_t>(cache_ >> 32); }
   void skipBits(uint32_t count) {
     cache_ <<= count;
     bitPos_ += count;
+    held_ -= count;
   }
   uint32_t readBits(uint32_t count) {
     const uint32_t value = peekBits16() >> (16 - count);
@@ -85,6 +94,7 @@ class CachedBitReader {
   const uint8_t* buffer_;
   uint32_t bitPos_;  // from the buffer's start
   uint64_t cache_;   // the next bits, left-aligned
+  uint32_t held_;    // how many of them came from the buffer
 };
 
 }  // namespace vek

@@ -85,7 +85,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
     }
 
     in.refill();
-    const uint32_t symbol = decodeSymbol(in, mainTable_);
+    const uint32_t symbol = decodeSymbol(in, tables_.main);
     if (symbol < 256) {
       if (window != nullptr) {
         window[pos++] = static_cast<uint8_t>(symbol);
@@ -95,7 +95,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
     } else if (symbol >= kSymbolMatch29) {
       uint32_t length = readSlot(in, kLengthSlots29.slot[symbol - kSymbolMatch29]) + 3;
       in.refill();
-      const uint32_t slot = decodeSymbol(in, distTable_);
+      const uint32_t slot = decodeSymbol(in, tables_.dist);
       const Slot29& distanceSlot = kDistanceSlots29.slot[slot];
       uint32_t distance = distanceSlot.base + 1;
       const uint32_t bits = distanceSlot.bits;
@@ -112,7 +112,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
           lowDistRepeat--;
           distance += prevLowDist;
         } else {
-          const uint32_t low = decodeSymbol(in, lowDistTable_);
+          const uint32_t low = decodeSymbol(in, tables_.lowDist);
           if (low == kLowDistanceRepeat29) {
             lowDistRepeat = kLowDistanceReuses29;
           } else {
@@ -135,7 +135,7 @@ Decoder::BlockRun29 Decoder::decodeLzBlocks29() {
       const uint32_t distance = rep[index];
       for (uint32_t i = index; i > 0; i--) rep[i] = rep[i - 1];
       rep[0] = distance;
-      const uint32_t length = readSlot(in, kLengthSlots29.slot[decodeSymbol(in, repLenTable_)]) + 2;
+      const uint32_t length = readSlot(in, kLengthSlots29.slot[decodeSymbol(in, tables_.repLen)]) + 2;
       lastLength = length;
       pos = copyMatch(pos, length, distance);
     } else if (symbol == kSymbolLastLength29) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/thread_pool.h"
+#include "decode/block_slot50.h"
 
 namespace vek {
 
@@ -37,10 +38,15 @@ void Decoder::decode(ByteSource& input, ByteSink& output, uint32_t methodVersion
   if (windowSize_ == 0) return;
   source_ = &input;
   sink_ = &output;
-  // Several threads for 5.0 are still to come: version 50 always decodes
-  // on this thread. Other versions produce no output.
+  // Blocks are decoded on several threads only into one contiguous window,
+  // and only for entries that are large enough to gain. Other versions
+  // produce no output.
   if (methodVersion == 50) {
-    decodeMethod50(solid);
+    if (threadCount >= 2 && !isSplit_ && expectedSize >= threadedMinSize) {
+      decodeMethod50Mt(solid);
+    } else {
+      decodeMethod50(solid);
+    }
     // The table slots hold the other method's alphabets now.
     tablesRead_ = false;
   } else if (methodVersion == 29) {
@@ -54,9 +60,7 @@ void Decoder::resetState(bool solid) {
   if (!solid) {
     std::fill(std::begin(repDist_), std::end(repDist_), 0);
     lastLength_ = 0;
-    for (HuffTable* table : {&mainTable_, &distTable_, &lowDistTable_, &repLenTable_, &bitLenTable_}) {
-      std::memset(table, 0, sizeof *table);
-    }
+    std::memset(&tables_, 0, sizeof tables_);
     writePos_ = 0;
     flushedPos_ = 0;
     flushLimit_ = std::min(windowSize_, kWriteOutSize) & windowMask_;

@@ -5,6 +5,7 @@
 
 #include "base/grow_array.h"
 #include "decode/bit_reader.h"
+#include "decode/block_header50.h"
 #include "decode/byte_stream.h"
 #include "decode/filter29.h"
 #include "decode/filter50.h"
@@ -16,18 +17,10 @@
 namespace vek {
 
 class ThreadPool;
-
-// The start of one method-5.0 code block as read from the stream.
-struct BlockHeader50 {
-  // All bits set: no block has been read yet.
-  static constexpr int32_t kNoBlock = -1;
-
-  int32_t blockSize;       // bytes after the header, to the byte with the last bit
-  uint32_t lastByteBits;   // valid bits in that last byte, 1 to 8
-  int32_t blockStart;      // input position of the first byte after the header
-  bool isLastBlock;
-  bool hasTables;
-};
+struct BlockSlot50;
+struct BlockPass50;
+struct DecodedItem;
+struct MtCursor50;
 
 // Turns the packed data of one entry back into its bytes. One decoder serves
 // a whole run, so that the window and the tables of a solid archive carry
@@ -54,12 +47,22 @@ class Decoder : private PpmByteSource {
   void decode(ByteSource& input, ByteSink& output, uint32_t methodVersion, bool solid);
 
   uint32_t windowSize() const { return windowSize_; }
+  // Whether the last method-5.0 decode reached the end of its last block
+  // inside the data, with every block before it ending exactly where its
+  // header said. Damaged data may decode differently by one thread and by
+  // several; such data always can be told by this.
+  bool endedInPlace() const { return endedInPlace_; }
   bool isSplit() const { return isSplit_; }
   // Fragments of a split window (for their sizes).
   const SplitWindow& splitWindow() const { return split_; }
 
   uint64_t expectedSize = 0;  // the entry's unpacked size, set before each decode
   uint32_t threadCount = 1;
+  // Method 5.0 entries smaller than this decode on one thread even when
+  // more may be used: their few blocks cost more to hand out and replay
+  // than other threads save. Tests lower it to reach the threaded path.
+  static constexpr uint64_t kThreadedMinSize = 4u << 20;
+  uint64_t threadedMinSize = kThreadedMinSize;
   // Where window memory comes from; tests make it fail to get fragments.
   WindowAllocator allocateWindow = allocateZeroedWindow;
 
@@ -88,15 +91,39 @@ class Decoder : private PpmByteSource {
 
   // Method 5.0.
   void decodeMethod50(bool solid);
+  template <bool Split>
+  void decodeSymbols50(bool solid);
   bool readBlockHeader();
   bool readTables50();
-  bool blockFinished() const;
   bool readFilterRecord(FilterRecord& record);
   void queueFilter(FilterRecord record);
   void flushWindow();
   // Copies `length` window bytes from `start` on, across the window's end.
   void copyWindowBytes(uint32_t start, uint32_t length, uint8_t* destination);
   void copyBlockOut(uint32_t start, uint32_t length);
+
+  // Method 5.0 on several threads.
+  void decodeMethod50Mt(bool solid);
+  void prepareSlots();
+  bool readChunk(MtCursor50& at);
+  void handOut(BlockPass50& pass, MtCursor50& at);
+  // Starts the pool on the pass's blocks.
+  void startPass(BlockPass50& pass);
+  // How replaying a pass ended: go on with the next pass, read more data
+  // for an incomplete block first, or end the entry.
+  enum class PassEnd { Next, Incomplete, Done };
+  PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
+  bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
+  bool refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at);
+  bool applyItems(const BlockSlot50& slot);
+  void prefetchMatch(const DecodedItem* item, uint32_t pos) const;
+  // Writes a run of literals with the write-out check before each; false
+  // when the entry's output is complete.
+  bool applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit);
+  bool decodeLargeBlock(BlockSlot50& slot);
+  // The write-out check before each step: false when the entry's output
+  // is complete.
+  bool flushIfFull(uint32_t pos, uint32_t& flushLimit);
 
   // Method 2.9.
   enum BlockKind29 : uint32_t { BlockLz = 0, BlockPpm = 1 };
@@ -155,16 +182,19 @@ class Decoder : private PpmByteSource {
 
   uint32_t repDist_[4] = {};
   uint32_t lastLength_ = 0;
-  HuffTable mainTable_;
-  HuffTable distTable_;
-  HuffTable lowDistTable_;
-  HuffTable repLenTable_;
-  HuffTable bitLenTable_;
+  HuffTableSet tables_;
 
   BlockHeader50 block_;
+  bool endedInPlace_ = false;
   GrowArray<FilterRecord> filters_;
   GrowArray<uint8_t> filterInput_;
   GrowArray<uint8_t> deltaOutput_;
+
+  // Method 5.0 on several threads: the packed data in chunks, and the
+  // slots its blocks are decoded in. Made on first use.
+  std::unique_ptr<uint8_t[]> chunk_;
+  std::unique_ptr<BlockSlot50[]> slots_;
+  uint32_t slotCount_ = 0;
 
   // Method 2.9: what a solid entry takes over from the previous one.
   uint32_t blockKind_ = BlockLz;

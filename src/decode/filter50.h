@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "base/grow_array.h"
+#include "decode/bit_reader.h"
 #include "format/filter_kind.h"
 
 namespace vek {
@@ -22,6 +23,10 @@ struct FilterRecord {
   // occupied by data that has not been written out.
   bool nextWindow;
 };
+
+// Reads the record that follows main symbol 256, at most 16 bytes, with
+// its start still relative to the current write position.
+void readFilterRecord50(BitReader& input, FilterRecord& record);
 
 // Undoes the compressor's preprocessing of one block. `fileOffset` is the
 // low 32 bits of the block's position in the entry's output. Returns the

@@ -18,13 +18,17 @@ uint32_t readCountedNumber(BitReader& input) {
 
 }  // namespace
 
+void readFilterRecord50(BitReader& input, FilterRecord& record) {
+  record.blockStart = readCountedNumber(input);
+  record.blockLength = readCountedNumber(input);
+  record.kind = static_cast<uint8_t>(input.readBits(3));
+  record.channels = record.kind == KindDelta ? static_cast<uint8_t>(input.readBits(5) + 1) : 0;
+  record.nextWindow = false;
+}
+
 bool Decoder::readFilterRecord(FilterRecord& record) {
   if (input_.pos > dataEnd_ - 16 && !refillInput()) return false;
-  record.blockStart = readCountedNumber(input_);
-  record.blockLength = readCountedNumber(input_);
-  record.kind = static_cast<uint8_t>(input_.readBits(3));
-  record.channels = record.kind == KindDelta ? static_cast<uint8_t>(input_.readBits(5) + 1) : 0;
-  record.nextWindow = false;
+  readFilterRecord50(input_, record);
   return true;
 }
 

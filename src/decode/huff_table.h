@@ -27,6 +27,16 @@ struct HuffTable {
   uint16_t sortedSymbols[kMaxSymbols];
 };
 
+// The five tables a decoder works with; both methods fill them, each with
+// its own alphabet sizes.
+struct HuffTableSet {
+  HuffTable main;
+  HuffTable dist;
+  HuffTable lowDist;
+  HuffTable repLen;
+  HuffTable bitLen;
+};
+
 // Builds `table` from one code length (low 4 bits used, 0 = unused) per
 // symbol; count is at most HuffTable::kMaxSymbols. Any set of lengths is
 // accepted: damaged input must decode to something, never fail.
@@ -57,6 +67,28 @@ inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   const uint32_t found = decodeLongSymbol(table, v);
   input.skipBits(found >> 16);
   return found & 0xFFFF;
+}
+
+// The same for tables whose quick bits are known to be QuickBits or to have
+// no quick codes at all (a cleared table): the lookup then needs no shift by
+// a loaded count. The main tables of both methods have 10.
+template <uint32_t QuickBits, typename Reader>
+inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
+  const uint32_t v = input.peekBits16();
+  if (v < table.limits[QuickBits]) {
+    const uint32_t entry = table.quick[v >> (16 - QuickBits)];
+    input.skipBits(entry >> 12);
+    return entry & 0xFFF;
+  }
+  const uint32_t found = decodeLongSymbol(table, v);
+  input.skipBits(found >> 16);
+  return found & 0xFFFF;
+}
+
+// The main table of method 5.0.
+template <typename Reader>
+inline uint32_t decodeMainSymbol50(Reader& input, const HuffTable& table) {
+  return decodeSymbolWith<HuffTable::kMaxQuickBits>(input, table);
 }
 
 }  // namespace vek

@@ -30,11 +30,11 @@ bool Decoder::readTables29() {
 // The lengths of the four tables, each a change to the previous length
 // modulo 16, with runs of the previous length and of zeros.
 bool Decoder::readCodeLengths29() {
-  readCodeLengthTable(input_, bitLenTable_);
+  readCodeLengthTable(input_, tables_.bitLen);
   uint8_t lengths[kAllCodeLengths29];
   for (uint32_t i = 0; i < kAllCodeLengths29;) {
     if (input_.pos > dataEnd_ - 5 && !refillInput()) return false;
-    const uint32_t code = decodeSymbol(input_, bitLenTable_);
+    const uint32_t code = decodeSymbol(input_, tables_.bitLen);
     if (code < 16) {
       lengths[i] = static_cast<uint8_t>((code + oldLengths29_[i]) & 15);
       i++;
@@ -50,13 +50,13 @@ bool Decoder::readCodeLengths29() {
   if (input_.pos > dataEnd_) return false;
 
   const uint8_t* next = lengths;
-  buildTable(next, kMainSymbols29, mainTable_);
+  buildTable(next, kMainSymbols29, tables_.main);
   next += kMainSymbols29;
-  buildTable(next, kDistanceSymbols29, distTable_);
+  buildTable(next, kDistanceSymbols29, tables_.dist);
   next += kDistanceSymbols29;
-  buildTable(next, kLowDistanceSymbols29, lowDistTable_);
+  buildTable(next, kLowDistanceSymbols29, tables_.lowDist);
   next += kLowDistanceSymbols29;
-  buildTable(next, kRepeatLengthSymbols29, repLenTable_);
+  buildTable(next, kRepeatLengthSymbols29, tables_.repLen);
   std::memcpy(oldLengths29_, lengths, sizeof oldLengths29_);
   return true;
 }

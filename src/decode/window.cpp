@@ -66,6 +66,13 @@ void Decoder::growWindowKeeping(uint8_t* grown, uint32_t size) {
 }
 
 uint32_t Decoder::copyMatchMasked(uint32_t to, uint32_t length, uint32_t distance) {
+  if (!isSplit_) {
+    for (uint32_t i = 0; i < length; i++) {
+      window_[to] = window_[(to - distance) & windowMask_];
+      to = (to + 1) & windowMask_;
+    }
+    return to;
+  }
   for (uint32_t i = 0; i < length; i++) {
     windowByte(to) = windowByte((to - distance) & windowMask_);
     to = (to + 1) & windowMask_;

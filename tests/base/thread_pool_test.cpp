@@ -245,6 +245,60 @@ TEST(ThreadPoolTest, ErrorInTheBatchStartedByAFullRingReachesAddTask) {
   errorState.code = ExitSuccess;
 }
 
+// The task waits for a flag that only the owner sets after start: start
+// must return while the batch still runs.
+struct OwnerSignal {
+  std::atomic<bool> set{false};
+  std::atomic<bool> seen{false};
+};
+
+void waitForOwner(void* argument) {
+  auto* signal = static_cast<OwnerSignal*>(argument);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!signal->set.load() && std::chrono::steady_clock::now() < giveUp) {
+  }
+  signal->seen = signal->set.load();
+}
+
+TEST(ThreadPoolTest, StartedBatchRunsWhileTheOwnerWorks) {
+  ThreadPool pool(2);
+  OwnerSignal signal;
+  pool.addTask(waitForOwner, &signal);
+  pool.start();
+  signal.set = true;
+  pool.waitAll();
+  EXPECT_TRUE(signal.seen.load());
+  pool.waitAll();  // nothing left to wait for
+}
+
+TEST(ThreadPoolTest, AddTaskAfterStartWaitsForTheStartedBatch) {
+  ThreadPool pool(ThreadPool::kMaxThreads);
+  std::vector<TaskRecord> records(4);
+  for (int i = 0; i < 3; ++i) pool.addTask(recordRun, &records[i]);
+  pool.start();
+  pool.addTask(recordRun, &records[3]);
+  EXPECT_EQ(totalRuns(records), 3) << "the started batch ends before the ring is written";
+  pool.waitAll();
+  EXPECT_EQ(totalRuns(records), 4);
+}
+
+TEST(ThreadPoolTest, FinishQuietlyWaitsAndDropsTheBatchError) {
+  errorState.code = ExitSuccess;
+  ThreadPool pool(ThreadPool::kMaxThreads);
+  std::vector<FailingJob> jobs(6);
+  jobs[2].failure = ThrowBadAlloc;
+  for (FailingJob& job : jobs) pool.addTask(runFailingJob, &job);
+  pool.start();
+  EXPECT_NO_THROW(pool.finishQuietly());
+  for (FailingJob& job : jobs) EXPECT_EQ(job.record.runs.load(), 1);
+
+  FailingJob next;
+  pool.addTask(runFailingJob, &next);
+  EXPECT_NO_THROW(pool.waitAll()) << "the dropped error does not come back";
+  EXPECT_EQ(next.record.runs.load(), 1);
+  EXPECT_EQ(errorState.code, ExitSuccess);
+}
+
 }  // namespace
 
 }  // namespace vek

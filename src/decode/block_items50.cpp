@@ -1,0 +1,172 @@
+#include <algorithm>
+#include <cstring>
+
+#include "decode/block_slot50.h"
+#include "decode/filter50.h"
+#include "decode/symbols50.h"
+
+namespace vek {
+
+void ItemList::growItems() {
+  const size_t capacity = capacity_ == 0 ? kInitialItems : capacity_ * 2;
+  std::unique_ptr<DecodedItem[]> grown(new DecodedItem[capacity]);
+  if (size_ != 0) std::memcpy(grown.get(), items_.get(), size_ * sizeof(DecodedItem));
+  items_ = std::move(grown);
+  capacity_ = capacity;
+}
+
+void ItemList::growLiterals(size_t kept) {
+  const size_t capacity = literalCapacity_ == 0 ? kInitialLiterals : literalCapacity_ * 2;
+  std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
+  if (kept != 0) std::memcpy(grown.get(), literals_.get(), kept);
+  literals_ = std::move(grown);
+  literalCapacity_ = capacity;
+}
+
+void moveBlock(BlockSlot50& to, const BlockSlot50& from) {
+  to.reader = from.reader;
+  to.header = from.header;
+  to.dataSize = from.dataSize;
+  to.headerRead = from.headerRead;
+  to.tablesDone = from.tablesDone;
+  to.damaged = from.damaged;
+  to.large = from.large;
+  to.noDataLeft = from.noDataLeft;
+  to.incomplete = from.incomplete;
+  std::memcpy(&to.tables, &from.tables, sizeof to.tables);
+}
+
+bool readSlotTables(BlockSlot50& slot) {
+  if (slot.tablesDone) return !slot.damaged;
+  slot.tablesDone = true;
+  // No refill can come: the tables must lie inside the slot's data.
+  const auto inside = [&slot](int32_t) { return slot.reader.pos <= slot.dataSize; };
+  if (slot.header.hasTables && !readTableSet50(slot.reader, slot.tables, inside)) {
+    slot.damaged = true;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Appends to a slot's items and literals. The length of the open literal
+// run lives in the writer, in a register, until a step closes the run.
+class ItemWriter {
+ public:
+  explicit ItemWriter(ItemList& list) : list_(list) {
+    if (list_.capacity() < kRoom) list_.growItems();
+    if (list_.literalCapacity() < kRoom) list_.growLiterals(0);
+    out_ = list_.begin();
+    literal_ = list_.literals();
+    setRoomEnds();
+  }
+  // Makes room for the items and the literal of one step.
+  void reserve() {
+    if (out_ > roomEnd_) {
+      list_.setSize(static_cast<size_t>(out_ - list_.begin()));
+      list_.growItems();
+      out_ = list_.end();
+      setRoomEnds();
+    }
+    if (literal_ > literalRoomEnd_) {
+      const size_t kept = static_cast<size_t>(literal_ - list_.literals());
+      list_.growLiterals(kept);
+      literal_ = list_.literals() + kept;
+      setRoomEnds();
+    }
+  }
+  void literal(uint32_t byte) {
+    *literal_++ = static_cast<uint8_t>(byte);
+    if (++run_ == DecodedItem::kMaxRun) item(DecodedItem::Literals, 0, 0);
+  }
+  void item(DecodedItem::Kind kind, uint32_t length, uint32_t value) {
+    *out_++ = {static_cast<uint16_t>(run_), kind, static_cast<uint16_t>(length), value};
+    run_ = 0;
+  }
+  void finish() {
+    if (run_ != 0) item(DecodedItem::Literals, 0, 0);
+    list_.setSize(static_cast<size_t>(out_ - list_.begin()));
+  }
+
+ private:
+  // One step writes at most two items (a filter, or a literal that fills
+  // its run) and one literal.
+  static constexpr size_t kRoom = 8;
+
+  void setRoomEnds() {
+    roomEnd_ = list_.begin() + list_.capacity() - kRoom;
+    literalRoomEnd_ = list_.literals() + list_.literalCapacity() - kRoom;
+  }
+
+  ItemList& list_;
+  DecodedItem* out_;
+  DecodedItem* roomEnd_;
+  uint8_t* literal_;
+  uint8_t* literalRoomEnd_;
+  uint32_t run_ = 0;
+};
+
+}  // namespace
+
+void decodeBlockItems(BlockSlot50& slot) {
+  slot.items.setSize(0);
+  if (!readSlotTables(slot)) return;
+  const BlockHeader50& header = slot.header;
+  if (slot.reader.pos > header.blockStart + header.blockSize) {
+    slot.damaged = true;
+    return;
+  }
+  const int32_t blockEnd = header.blockStart + header.blockSize - 1;
+  const int32_t dataLimit = slot.dataSize - kSlotDataMargin;
+  const int32_t limit = std::min(blockEnd, dataLimit);
+  const HuffTableSet& tables = slot.tables;
+  ItemWriter items(slot.items);
+  CachedBitReader in(slot.reader);
+  for (;;) {
+    if (in.pos() >= limit) {
+      const BitReader at = in.reader();
+      if (blockFinished50(at, header)) break;
+      if ((at.pos >= dataLimit && !slot.noDataLeft) || at.pos > slot.dataSize) {
+        slot.incomplete = true;
+        break;
+      }
+    }
+    items.reserve();
+    in.ensure(kMainSymbolBits);
+    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
+    if (symbol < 256) {
+      items.literal(symbol);
+    } else if (symbol >= kSymbolMatch0) {
+      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+      in.ensure(kDistanceBits);
+      const uint32_t distance = readDistance(in, decodeSymbol(in, tables.dist), tables.lowDist);
+      length += lengthBonus(distance);
+      items.item(DecodedItem::Match, length, distance);
+    } else if (symbol >= kSymbolRepeat0) {
+      const uint32_t length = lengthFromSlot(in, decodeSymbol(in, tables.repLen));
+      items.item(DecodedItem::RepeatDist, length, symbol - kSymbolRepeat0);
+    } else if (symbol == kSymbolLastLength) {
+      items.item(DecodedItem::RepeatLast, 0, 0);
+    } else {
+      BitReader at = in.reader();
+      FilterRecord record;
+      readFilterRecord50(at, record);
+      in = CachedBitReader(at);
+      items.item(DecodedItem::Filter, record.kind, record.blockStart);
+      items.item(DecodedItem::FilterRest, record.channels, record.blockLength);
+    }
+  }
+  slot.reader = in.reader();
+  items.finish();
+}
+
+void decodeUntaken(BlockPass50& pass) {
+  for (;;) {
+    const uint32_t i = pass.taken.fetch_add(1, std::memory_order_relaxed);
+    if (i >= pass.count) return;
+    if (!pass.slots[i].large) decodeBlockItems(pass.slots[i]);
+  }
+}
+
+}  // namespace vek

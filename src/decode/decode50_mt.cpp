@@ -1,0 +1,461 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "base/error_state.h"
+#include "base/thread_pool.h"
+#include "decode/block_slot50.h"
+#include "decode/decoder.h"
+#include "decode/symbols50.h"
+
+namespace vek {
+
+namespace {
+
+// Packed data is read in chunks of this size, a multiple of the decryption
+// block size; the spare room behind it lets readers look past the data.
+constexpr int32_t kChunkSize = 0x400000;
+constexpr size_t kChunkAllocation = kChunkSize + 0x400;
+constexpr int32_t kDecryptionBlock = 16;
+// A block is handed out only with this much data from its start: its
+// header and tables are shorter, so only its symbols can run past the data.
+constexpr int32_t kMinHandOut = 1024;
+// Larger blocks are decoded straight into the window: their items would
+// take more memory than they save time.
+constexpr int32_t kLargeBlock = 0x60000;
+
+void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
+
+// The owner's share of a pass. An allocation failure is reported as the
+// pool would report it for a task.
+void decodeOnOwner(BlockPass50& pass) {
+  try {
+    decodeUntaken(pass);
+  } catch (const std::bad_alloc&) {
+    failOutOfMemory();
+  }
+}
+
+}  // namespace
+
+void Decoder::prepareSlots() {
+  if (!chunk_) chunk_.reset(new uint8_t[kChunkAllocation]());
+  const uint32_t threads = std::min(threadCount, pool_->maxThreads());
+  // Two passes of four blocks per thread: workers decode one while the
+  // owner replays the other.
+  if (slotCount_ != 8 * threads) {
+    slots_.reset(new BlockSlot50[8 * threads]());
+    slotCount_ = 8 * threads;
+  }
+}
+
+// Reads until at least kMinHandOut bytes are there or the data ends;
+// false when nothing is left to decode.
+bool Decoder::readChunk(MtCursor50& at) {
+  for (;;) {
+    const int32_t wanted = (kChunkSize - at.data) & ~(kDecryptionBlock - 1);
+    at.lastRead = source_->readPacked(chunk_.get() + at.data, static_cast<size_t>(wanted));
+    if (at.lastRead < 0) return false;
+    at.data += static_cast<int32_t>(at.lastRead);
+    if (at.data == 0) return false;
+    if (at.lastRead > 0 && at.data < kMinHandOut) continue;
+    if (at.start < at.data) return true;
+    if (at.lastRead == 0) return false;
+  }
+}
+
+void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
+  uint8_t* const chunk = chunk_.get();
+  pass.count = 0;
+  pass.headerFailed = false;
+  pass.lastBlock = false;
+  for (uint32_t i = 0; i < pass.size; i++) {
+    BlockSlot50& slot = pass.slots[i];
+    if (slot.incomplete) {
+      slot.dataSize = at.data;
+    } else {
+      slot.reader = BitReader{chunk + at.start, 0, 0};
+      slot.dataSize = at.data - at.start;
+      if (slot.dataSize == 0) break;
+      slot.damaged = false;
+      slot.headerRead = false;
+      slot.tablesDone = false;
+    }
+    slot.incomplete = false;
+    slot.noDataLeft = at.lastRead == 0;
+    if (!slot.headerRead) {
+      if (!readBlockHeader50(slot.reader, slot.header)) {
+        pass.headerFailed = true;
+        break;
+      }
+      slot.headerRead = true;
+      if (!slot.header.hasTables && at.previous != &slot) {
+        readSlotTables(*at.previous);
+        std::memcpy(&slot.tables, &at.previous->tables, sizeof slot.tables);
+      }
+    }
+    at.previous = &slot;
+    slot.large = slot.header.blockSize > kLargeBlock;
+    at.start += slot.header.blockStart + slot.header.blockSize;
+    pass.count++;
+    pass.lastBlock = slot.header.isLastBlock;
+    if ((at.data >= at.start && slot.header.isLastBlock) || at.data - at.start < kMinHandOut) break;
+  }
+}
+
+void Decoder::startPass(BlockPass50& pass) {
+  pass.taken.store(0, std::memory_order_relaxed);
+  uint32_t small = 0;
+  for (uint32_t i = 0; i < pass.count; i++) small += pass.slots[i].large ? 0 : 1;
+  if (small == 0) return;
+  if (pass.count == 1) {
+    decodeOnOwner(pass);
+    return;
+  }
+  // The owner replays the pass before and then decodes with the workers:
+  // one worker fewer leaves it a whole processor.
+  const uint32_t tasks = std::min(small, std::max(slotCount_ / 8 - 1, 1u));
+  for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
+  pool_->start();
+}
+
+Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    BlockSlot50& slot = pass.slots[i];
+    const bool more = slot.large ? decodeLargeBlock(slot) : applyItems(slot);
+    if (!more || slot.damaged) return PassEnd::Done;
+    if (slot.incomplete) {
+      incomplete = &slot;
+      return PassEnd::Incomplete;
+    }
+    if (slot.header.isLastBlock) {
+      endedInPlace_ = blocksInPlace && slot.reader.pos <= slot.dataSize;
+      return PassEnd::Done;
+    }
+    blocksInPlace = blocksInPlace && blockEndsHere50(slot.reader, slot.header);
+  }
+  return pass.headerFailed ? PassEnd::Done : PassEnd::Next;
+}
+
+// The rest of an incomplete block moves to the chunk's start and into the
+// first slot of the next pass, to be finished after the next read; false
+// when nothing of it is left. The slot keeps its items and its flag until
+// it is replayed.
+bool Decoder::moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at) {
+  uint8_t* const chunk = chunk_.get();
+  const int32_t from = static_cast<int32_t>(slot.reader.buffer - chunk) + slot.reader.pos;
+  if (at.data <= from) return false;
+  std::memmove(chunk, chunk + from, static_cast<size_t>(at.data - from));
+  slot.header.blockSize += slot.header.blockStart - slot.reader.pos;
+  slot.header.blockStart = 0;
+  slot.reader.buffer = chunk;
+  slot.reader.pos = 0;
+  moveBlock(next.slots[0], slot);
+  at.previous = &next.slots[0];
+  at.start = 0;
+  at.data -= from;
+  return true;
+}
+
+namespace {
+
+// Lets no batch outlive the decode call that started it, also when an
+// error unwinds through it.
+class BatchGuard {
+ public:
+  explicit BatchGuard(ThreadPool& pool) : pool_(pool) {}
+  ~BatchGuard() { pool_.finishQuietly(); }
+  BatchGuard(const BatchGuard&) = delete;
+  BatchGuard& operator=(const BatchGuard&) = delete;
+
+ private:
+  ThreadPool& pool_;
+};
+
+// The first block of the pass whose items stop where the data does, or
+// null.
+BlockSlot50* incompleteItems(const BlockPass50& pass) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    if (!pass.slots[i].large && pass.slots[i].incomplete) return &pass.slots[i];
+  }
+  return nullptr;
+}
+
+// Large blocks read the chunk while they are replayed.
+bool hasLarge(const BlockPass50& pass) {
+  for (uint32_t i = 0; i < pass.count; i++) {
+    if (pass.slots[i].large) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Makes the data for the next pass ready: an incomplete block's rest, or
+// too little data for a block, moves to the chunk's start before the next
+// read. False when the entry ends.
+bool Decoder::refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at) {
+  if (incomplete != nullptr) return moveIncomplete(*incomplete, next, at) && readChunk(at);
+  const int32_t left = at.data - at.start;
+  if (left < 0) return false;
+  if (left >= kMinHandOut) return true;
+  std::memmove(chunk_.get(), chunk_.get() + at.start, static_cast<size_t>(left));
+  at.start = 0;
+  at.data = left;
+  return readChunk(at);
+}
+
+void Decoder::decodeMethod50Mt(bool solid) {
+  prepareSlots();
+  resetState(solid);
+  endedInPlace_ = false;
+  BlockSlot50* const slots = slots_.get();
+  for (uint32_t i = 0; i < slotCount_; i++) {
+    slots[i].large = false;
+    slots[i].incomplete = false;
+  }
+  // A solid entry's first block may go on with the previous entry's tables.
+  std::memcpy(&slots[0].tables, &tables_, sizeof tables_);
+  const uint32_t perPass = slotCount_ / 2;
+  BlockPass50 passes[2] = {{slots, perPass}, {slots + perPass, perPass}};
+  BlockPass50* current = &passes[0];
+  BlockPass50* next = &passes[1];
+  MtCursor50 at{0, 0, 0, &slots[0]};
+  bool blocksInPlace = true;
+  BatchGuard guard(*pool_);
+
+  if (readChunk(at)) {
+    handOut(*current, at);
+    startPass(*current);
+    for (;;) {
+      decodeOnOwner(*current);
+      pool_->waitAll();
+      // Workers decode the next pass while this one is replayed, when its
+      // data can be made ready without replaying: the items of this pass
+      // are complete, and only large blocks still read the chunk.
+      BlockSlot50* const last = at.previous;
+      BlockSlot50* const rest = incompleteItems(*current);
+      const bool more = !current->headerFailed && (rest != nullptr || !current->lastBlock);
+      bool overlap = more && !hasLarge(*current);
+      bool ended = false;
+      if (overlap) {
+        ended = !refill(rest, *next, at);
+        overlap = !ended;
+      }
+      if (overlap) {
+        handOut(*next, at);
+        startPass(*next);
+      }
+      BlockSlot50* incomplete = nullptr;
+      const PassEnd end = replayPass(*current, incomplete, blocksInPlace);
+      if (end == PassEnd::Done || ended) {
+        // The blocks handed out after this pass are not wanted.
+        at.previous = last;
+        break;
+      }
+      if (!overlap) {
+        if (!refill(incomplete, *next, at)) break;
+        handOut(*next, at);
+        startPass(*next);
+      }
+      if (incomplete != nullptr) incomplete->incomplete = false;
+      std::swap(current, next);
+    }
+  }
+  pool_->finishQuietly();
+  flushWindow();
+  // A following solid entry goes on with the last block's tables.
+  std::memcpy(&tables_, &at.previous->tables, sizeof tables_);
+}
+
+bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
+  if (((flushLimit - pos) & windowMask_) >= kMaxMatch || flushLimit == pos) return true;
+  writePos_ = pos;
+  flushWindow();
+  flushLimit = flushLimit_;
+  return static_cast<int64_t>(producedSize_) <= static_cast<int64_t>(expectedSize);
+}
+
+bool Decoder::applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit) {
+  for (uint32_t n = 0; n < count; n++) {
+    pos &= windowMask_;
+    if (!flushIfFull(pos, flushLimit)) return false;
+    window_[pos++] = literals[n];
+  }
+  return true;
+}
+
+namespace {
+
+// Most runs are short: they are copied without a library call, by their
+// first and last piece, and never past their end, where the window may
+// still hold bytes that a long match reads.
+inline void copyRun(uint8_t* out, const uint8_t* in, uint32_t count) {
+  if (count >= 16) {
+    std::memcpy(out, in, count);
+  } else if (count >= 8) {
+    copyFirstAndLast<uint64_t>(out, in, count);
+  } else if (count >= 4) {
+    copyFirstAndLast<uint32_t>(out, in, count);
+  } else if (count >= 2) {
+    copyFirstAndLast<uint16_t>(out, in, count);
+  } else {
+    *out = *in;
+  }
+}
+
+}  // namespace
+
+// A match's source is mostly far back in the window and not in the cache;
+// replaying leaves nothing to do while it loads, so the source of the match
+// two items on is fetched early. Its position is guessed from the lengths
+// before it.
+inline void Decoder::prefetchMatch(const DecodedItem* item, uint32_t pos) const {
+  const DecodedItem& ahead = item[2];
+  if (ahead.kind != DecodedItem::Match) return;
+  const auto length = [this](const DecodedItem& step) {
+    return step.kind == DecodedItem::RepeatLast ? lastLength_ : step.length;
+  };
+  const uint32_t at = pos + item->literals + length(*item) + item[1].literals + length(item[1]) + ahead.literals;
+  __builtin_prefetch(window_ + ((at - ahead.value) & windowMask_));
+}
+
+bool Decoder::applyItems(const BlockSlot50& slot) {
+  uint32_t pos = writePos_;
+  uint32_t flushLimit = flushLimit_;
+  const uint32_t mask = windowMask_;
+  const uint8_t* literals = slot.items.literals();
+  const DecodedItem* const end = slot.items.end();
+  for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
+    if (end - item > 2) prefetchMatch(item, pos);
+    const uint32_t run = item->literals;
+    if (run != 0) {
+      // Away from the window's end and the write-out limit no check before
+      // a literal can fire, and the run goes in one piece.
+      if (((flushLimit - pos) & mask) >= kMaxMatch + run && pos + run <= windowSize_) {
+        copyRun(window_ + pos, literals, run);
+        pos += run;
+      } else if (!applyLiterals(literals, run, pos, flushLimit)) {
+        return false;
+      }
+      literals += run;
+    }
+    if (item->kind == DecodedItem::Literals) continue;
+    pos &= mask;
+    if (!flushIfFull(pos, flushLimit)) return false;
+    switch (item->kind) {
+      case DecodedItem::Match:
+        repDist_[3] = repDist_[2];
+        repDist_[2] = repDist_[1];
+        repDist_[1] = repDist_[0];
+        repDist_[0] = item->value;
+        lastLength_ = item->length;
+        pos = copyMatch(pos, item->length, item->value);
+        break;
+      case DecodedItem::RepeatLast:
+        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+        break;
+      case DecodedItem::RepeatDist: {
+        const uint32_t index = item->value;
+        const uint32_t distance = repDist_[index];
+        for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
+        repDist_[0] = distance;
+        lastLength_ = item->length;
+        pos = copyMatch(pos, item->length, distance);
+        break;
+      }
+      case DecodedItem::Filter: {
+        const DecodedItem& rest = item[1];
+        FilterRecord record;
+        record.kind = static_cast<uint8_t>(item->length);
+        record.blockStart = item->value;
+        record.channels = static_cast<uint8_t>(rest.length);
+        record.blockLength = rest.value;
+        record.nextWindow = false;
+        item++;
+        writePos_ = pos;
+        queueFilter(record);
+        flushLimit = flushLimit_;
+        break;
+      }
+      case DecodedItem::Literals:
+      case DecodedItem::FilterRest:
+        break;  // a run alone is written above; a filter's rest with its start
+    }
+  }
+  writePos_ = pos;
+  return true;
+}
+
+bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
+  if (!readSlotTables(slot)) return false;
+  const BlockHeader50& header = slot.header;
+  if (slot.reader.pos > header.blockStart + header.blockSize) {
+    slot.damaged = true;
+    return false;
+  }
+  const int32_t blockEnd = header.blockStart + header.blockSize - 1;
+  const int32_t dataLimit = slot.dataSize - kSlotDataMargin;
+  const int32_t limit = std::min(blockEnd, dataLimit);
+  const HuffTableSet& tables = slot.tables;
+  CachedBitReader in(slot.reader);
+  uint32_t pos = writePos_;
+  uint32_t flushLimit = flushLimit_;
+  const uint32_t mask = windowMask_;
+  uint8_t* const window = window_;
+  bool more = true;
+  for (;;) {
+    pos &= mask;
+    if (in.pos() >= limit) {
+      const BitReader at = in.reader();
+      if (blockFinished50(at, header)) break;
+      if ((at.pos >= dataLimit && !slot.noDataLeft) || at.pos > slot.dataSize) {
+        slot.incomplete = true;
+        break;
+      }
+    }
+    if (!flushIfFull(pos, flushLimit)) {
+      more = false;
+      break;
+    }
+    in.ensure(kMainSymbolBits);
+    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
+    if (symbol < 256) {
+      window[pos++] = static_cast<uint8_t>(symbol);
+    } else if (symbol >= kSymbolMatch0) {
+      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+      in.ensure(kDistanceBits);
+      const uint32_t distance = readDistance(in, decodeSymbol(in, tables.dist), tables.lowDist);
+      length += lengthBonus(distance);
+      repDist_[3] = repDist_[2];
+      repDist_[2] = repDist_[1];
+      repDist_[1] = repDist_[0];
+      repDist_[0] = distance;
+      lastLength_ = length;
+      pos = copyMatch(pos, length, distance);
+    } else if (symbol >= kSymbolRepeat0) {
+      const uint32_t index = symbol - kSymbolRepeat0;
+      const uint32_t distance = repDist_[index];
+      for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
+      repDist_[0] = distance;
+      const uint32_t length = lengthFromSlot(in, decodeSymbol(in, tables.repLen));
+      lastLength_ = length;
+      pos = copyMatch(pos, length, distance);
+    } else if (symbol == kSymbolLastLength) {
+      if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+    } else {
+      BitReader at = in.reader();
+      FilterRecord record;
+      readFilterRecord50(at, record);
+      in = CachedBitReader(at);
+      writePos_ = pos;
+      queueFilter(record);
+      flushLimit = flushLimit_;
+    }
+  }
+  slot.reader = in.reader();
+  writePos_ = pos;
+  return more;
+}
+
+}  // namespace vek
