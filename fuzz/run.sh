@@ -7,16 +7,24 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=${VEK_FUZZ_BUILD:-$here/../build/fuzz}
-targets=(fuzz_archive fuzz_encrypted fuzz_decode50 fuzz_decode29 fuzz_ppmd)
+targets=(fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode29 fuzz_ppmd
+  fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text)
 
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz/run.sh fuzz_archive|fuzz_encrypted|fuzz_decode50|fuzz_decode29|fuzz_ppmd|all SECONDS" >&2
+  echo "usage: fuzz/run.sh TARGET|all SECONDS, TARGET one of:" >&2
+  echo "  fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode29" >&2
+  echo "  fuzz_ppmd fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text" >&2
   exit 2
 fi
 case $1 in
   all) ;;
-  fuzz_archive | fuzz_encrypted | fuzz_decode50 | fuzz_decode29 | fuzz_ppmd) targets=("$1") ;;
-  *) echo "unknown target '$1' (${targets[*]} or all)" >&2; exit 2 ;;
+  *)
+    if [[ " ${targets[*]} " != *" $1 "* ]]; then
+      echo "unknown target '$1' (${targets[*]} or all)" >&2
+      exit 2
+    fi
+    targets=("$1")
+    ;;
 esac
 seconds=$2
 
