@@ -35,7 +35,10 @@ VEK_FUZZ_BUILD=$dir "$here/build.sh"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # A hang shows at any timeout; a short one fails slow inputs on a busy machine.
-limits=(-rss_limit_mb=2048 -timeout=60)
+# A single allocation may exceed the memory limit: an entry may rightly claim
+# the largest window, 2 GiB, whose untouched pages cost nothing; what the
+# process really uses stays under the limit.
+limits=(-rss_limit_mb=2048 -malloc_limit_mb=2560 -timeout=60)
 
 # The inputs that failed, small enough to be carried in a log, so that a
 # failure seen only in a log can be replayed.
