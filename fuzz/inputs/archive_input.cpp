@@ -5,7 +5,6 @@
 
 #include "archive_walk.h"
 #include "fuzz_inputs.h"
-#include "fuzz_support.h"
 
 using namespace vek;
 

@@ -17,7 +17,6 @@
 #include "base/grow_array.h"
 #include "decode/decoder.h"
 #include "fuzz_inputs.h"
-#include "fuzz_support.h"
 
 using namespace vek;
 

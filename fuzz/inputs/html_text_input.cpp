@@ -18,7 +18,9 @@ void vek::fuzzHtmlTextInput(const uint8_t* data, size_t size) {
   const size_t inputLength = std::char_traits<char16_t>::length(text.c_str());
   looksLikeHtml(text.c_str());
   if (char16_t* document = buildHtmlDocument(text.c_str())) {
-    std::char_traits<char16_t>::length(document);
+    // Read whole, so that an unterminated document shows.
+    volatile size_t length = std::char_traits<char16_t>::length(document);
+    (void)length;
     std::free(document);
   }
   if (char16_t* plain = htmlToPlainText(text.c_str())) {

@@ -12,7 +12,6 @@
 #include "base/error_state.h"
 #include "decode/ppm_model.h"
 #include "fuzz_inputs.h"
-#include "fuzz_support.h"
 
 using namespace vek;
 

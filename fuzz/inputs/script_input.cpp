@@ -32,17 +32,17 @@ size_t fieldsLength(const ScriptFields& fields) {
 // Does nothing but read what it is given.
 class ReadingActions final : public ScriptActions {
  public:
-  void setTitle(const char16_t* title) override { seen_ += lengthOf(title); }
-  void applyPath(const char16_t* value) override { seen_ += lengthOf(value); }
+  void setTitle(const char16_t* title) override { seen_ = seen_ + lengthOf(title); }
+  void applyPath(const char16_t* value) override { seen_ = seen_ + lengthOf(value); }
   void prepareTempMode(const char16_t* value, const ScriptFields& fields) override {
-    seen_ += lengthOf(value) + fieldsLength(fields);
+    seen_ = seen_ + lengthOf(value) + fieldsLength(fields);
   }
-  void deleteMatching(const char16_t* mask) override { seen_ += lengthOf(mask); }
-  void runInstallerProgram(const char16_t* command, bool) override { seen_ += lengthOf(command); }
-  void makeShortcut(const ScriptFields& fields) override { seen_ += fieldsLength(fields); }
+  void deleteMatching(const char16_t* mask) override { seen_ = seen_ + lengthOf(mask); }
+  void runInstallerProgram(const char16_t* command, bool) override { seen_ = seen_ + lengthOf(command); }
+  void makeShortcut(const ScriptFields& fields) override { seen_ = seen_ + fieldsLength(fields); }
 
  private:
-  size_t seen_ = 0;
+  volatile size_t seen_ = 0;
 };
 
 constexpr ScriptPass kRunOrder[] = {PassEarly,  PassDialog,   PassLicense,  PassTempFolder,
@@ -61,8 +61,11 @@ void vek::fuzzScriptInput(const uint8_t* data, size_t size) {
     // Out of memory for a text block.
   } catch (const std::bad_alloc&) {
   }
-  if (state.descriptionText != nullptr) lengthOf(state.descriptionText);
-  if (state.licenseText != nullptr) lengthOf(state.licenseText);
+  // Read whole, so that an unterminated text shows; volatile keeps the reads.
+  volatile size_t texts = 0;
+  if (state.descriptionText != nullptr) texts = texts + lengthOf(state.descriptionText);
+  if (state.licenseText != nullptr) texts = texts + lengthOf(state.licenseText);
+  (void)texts;
   std::free(state.descriptionText);
   std::free(state.licenseText);
   errorState.code = ExitSuccess;
