@@ -66,6 +66,26 @@ constexpr uint32_t kTextHeaderDamaged = 105;
 // A hang is a finding; a case takes milliseconds.
 constexpr auto kCaseLimit = std::chrono::seconds(5);
 
+// Every position natively. Under Wine, where the Windows tests run, each
+// case's files cost twenty times as much: every eighth position there.
+#ifdef _WIN32
+constexpr size_t kStride = 8;
+#else
+constexpr size_t kStride = 1;
+#endif
+
+// Damaged attributes may leave read-only files and folders behind.
+void removeTree(const fs::path& root) {
+  std::error_code ignored;
+  if (!fs::exists(root, ignored)) return;
+  fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (const auto& item : fs::recursive_directory_iterator(root, ignored)) {
+    if (item.is_symlink()) continue;
+    fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(root);
+}
+
 class CorruptionMatrix : public ExtractionTest {
  protected:
   void SetUp() override {
@@ -96,7 +116,7 @@ class CorruptionMatrix : public ExtractionTest {
   // One damaged archive into a fresh "out"; the recorded exit code.
   uint32_t runCase(const std::string& file, const std::string& bytes, const char16_t* password) {
     scratch.write(file, bytes);
-    fs::remove_all(out());
+    removeTree(out());
     ui.lines.clear();
     errorState.code = ExitSuccess;
     ExtractOptions caseOptions;
@@ -196,7 +216,7 @@ TEST_F(CorruptionMatrix, EveryByteChangeAndEveryCutEndsAsDamage) {
     for (const Mutation& mutation : kMutations) {
       // A volume is five times the other archives; its bit flips add little.
       if (archive.volumes && mutation.kind == Mutation::Xor && mutation.value == 0x01) continue;
-      for (size_t position = 0; position < original.size() && failures < 5; position++) {
+      for (size_t position = 0; position < original.size() && failures < 5; position += kStride) {
         const auto start = std::chrono::steady_clock::now();
         const uint32_t code = runCase(files[0], mutated(original, position, mutation), archive.password);
         const auto took = std::chrono::steady_clock::now() - start;
@@ -216,6 +236,7 @@ TEST_F(CorruptionMatrix, EveryByteChangeAndEveryCutEndsAsDamage) {
     // would have tested nothing.
     EXPECT_GT(codes.size(), 1u);
   }
+  removeTree(out());
 }
 
 }  // namespace
