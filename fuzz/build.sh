@@ -11,4 +11,7 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_FUZZ=ON -DVEK_SANITIZE=ON -DVEK_TESTS=OFF >/dev/null
 fi
-cmake --build "$dir" -j "${VEK_FUZZ_JOBS:-$(nproc)}" --target fuzz_archive fuzz_encrypted fuzz_decode50 fuzz_decode50_mt fuzz_decode29 fuzz_ppmd packed_areas hand_streams hand_streams29 vekpack
+# The fuzz targets, as fuzz/CMakeLists.txt names them.
+targets=(fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode50_mt fuzz_decode29 fuzz_ppmd
+  fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text)
+cmake --build "$dir" -j "${VEK_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" packed_areas hand_streams hand_streams29 vekpack

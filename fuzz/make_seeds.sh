@@ -3,19 +3,25 @@
 # own vekpack and tools: OUT_DIR/fuzz_archive holds small archives of every
 # kind vekpack writes, OUT_DIR/fuzz_decode50 and OUT_DIR/fuzz_decode29 the
 # packed data of their compressed entries of either method plus streams
-# built by hand. Compressed archives are left out when vekpack cannot
-# compress yet.
+# built by hand, OUT_DIR/fuzz_header50 and fuzz_header15 the headers of the
+# plain archives as records, and the other targets' folders inputs of their
+# own. Compressed archives are left out when vekpack cannot compress yet.
 set -euo pipefail
 build=$1
 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
 vekpack=$build/tools/vekpack/vekpack
 cutter=$build/fuzz/packed_areas
 export SOURCE_DATE_EPOCH=1700000000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode50_mt" "$out/fuzz_decode29" "$out/fuzz_ppmd"
-mkdir -p "$out/fuzz_archive" "$out/fuzz_encrypted" "$out/fuzz_decode50" "$out/fuzz_decode50_mt" "$out/fuzz_decode29" "$out/fuzz_ppmd"
+targets=(fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode50_mt fuzz_decode29 fuzz_ppmd
+  fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text)
+for target in "${targets[@]}"; do
+  rm -rf "${out:?}/$target"
+  mkdir -p "$out/$target"
+done
 
 # The input tree: text that compresses, bytes that do not, machine code for
 # the x86 filter, an empty file, nested folders, links.
@@ -156,4 +162,33 @@ ppmd=$out/fuzz_ppmd
 { printf '\xa5\x01'; head -c 400 /dev/urandom; } >"$ppmd/order6-noise"
 { printf '\xbf\x02'; head -c 400 /dev/urandom; } >"$ppmd/order64-noise"
 { printf '\xef\x00\x41'; head -c 16 /dev/zero; head -c 300 /dev/urandom; } >"$ppmd/order16-escape"
+# The headers of every archive without a module in front, checksums and
+# sizes dropped, for the header targets.
+for archive in "$out"/fuzz_archive/*.vek; do
+  format=$("$here/header_records.py" "$archive" "$work/records")
+  mv "$work/records" "$out/fuzz_header$format/$(basename "${archive%.*}")"
+done
+
+# Filters on their own: each 5.0 kind over machine code at an odd file
+# offset, and each standard 2.9 transform with registers that fit it.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+filters=$out/fuzz_filters
+for kind in 0 1 2 3; do
+  { printf "\\x00\\x0$kind\\x03$(le32 12345)"; cat "$tree/bin/code.exe"; } >"$filters/v50-kind$kind"
+done
+for kind in 1 2 3 4 5 6; do
+  # R0 channels (or width + 3), R1 the red position, R4 the length, R6 the offset.
+  registers="$(le32 12)$(le32 1)$(le32 0)$(le32 0)$(le32 3000)$(le32 0)$(le32 4096)"
+  { printf "\\x01\\x00\\x00\\x0$kind$registers"; cat "$tree/bin/code.exe"; } >"$filters/v29-kind$kind"
+done
+
+# Compact Unicode names: output size (0xFF for the largest), narrow name,
+# zero, then the high byte and the coded characters.
+names=$out/fuzz_unicode_name
+printf '\xffname.txt\x00\x04\x55\x10\x11\x12\x13' >"$names/high-bytes"
+printf '\xffnarrow-name.txt\x00\x00\xc0\x85\x10\x2e\x00' >"$names/from-narrow"
+printf '\x08long-narrow-name\x00\x04\xaa\x41\x04\x42\x04\x43\x04\x44\x04' >"$names/whole-small-buffer"
+
+# Scripts, descriptions and translation blocks.
+python3 "$here/text_seeds.py" "$out"
 echo "make_seeds: $made archives, $cuts packed areas"

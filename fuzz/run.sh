@@ -7,16 +7,24 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=${VEK_FUZZ_BUILD:-$here/../build/fuzz}
-targets=(fuzz_archive fuzz_encrypted fuzz_decode50 fuzz_decode50_mt fuzz_decode29 fuzz_ppmd)
+targets=(fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode50_mt fuzz_decode29
+  fuzz_ppmd fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text)
 
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: fuzz/run.sh fuzz_archive|fuzz_encrypted|fuzz_decode50|fuzz_decode50_mt|fuzz_decode29|fuzz_ppmd|all SECONDS" >&2
+  echo "usage: fuzz/run.sh TARGET|all SECONDS, TARGET one of:" >&2
+  echo "  fuzz_archive fuzz_encrypted fuzz_header50 fuzz_header15 fuzz_decode50 fuzz_decode50_mt" >&2
+  echo "  fuzz_decode29 fuzz_ppmd fuzz_filters fuzz_unicode_name fuzz_script fuzz_locale fuzz_html_text" >&2
   exit 2
 fi
 case $1 in
   all) ;;
-  fuzz_archive | fuzz_encrypted | fuzz_decode50 | fuzz_decode50_mt | fuzz_decode29 | fuzz_ppmd) targets=("$1") ;;
-  *) echo "unknown target '$1' (${targets[*]} or all)" >&2; exit 2 ;;
+  *)
+    if [[ " ${targets[*]} " != *" $1 "* ]]; then
+      echo "unknown target '$1' (${targets[*]} or all)" >&2
+      exit 2
+    fi
+    targets=("$1")
+    ;;
 esac
 seconds=$2
 
@@ -27,7 +35,10 @@ VEK_FUZZ_BUILD=$dir "$here/build.sh"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # A hang shows at any timeout; a short one fails slow inputs on a busy machine.
-limits=(-rss_limit_mb=2048 -timeout=60)
+# A single allocation may exceed the memory limit: an entry may rightly claim
+# the largest window, 2 GiB, whose untouched pages cost nothing; what the
+# process really uses stays under the limit.
+limits=(-rss_limit_mb=2048 -malloc_limit_mb=2560 -timeout=60)
 
 # The inputs that failed, small enough to be carried in a log, so that a
 # failure seen only in a log can be replayed.

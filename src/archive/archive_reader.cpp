@@ -204,10 +204,14 @@ void ArchiveReader::reportDamagedHeader() {
 }
 
 // A header cut short: silent when the archive ends exactly where the
-// header would have started.
+// header would have started. The older format's end block is optional,
+// but a 5.0 archive always closes with an end header, so a 5.0 file that
+// ends at a boundary anywhere else was cut, and its missing entries must
+// not pass as a clean run. headerKind still names the header read last.
 void ArchiveReader::checkEndOfData() {
   const int64_t fileLength = file_.length();
-  if (fileLength == headerPos && fileLength == nextHeaderPos) return;
+  const bool atBoundary = fileLength == headerPos && fileLength == nextHeaderPos;
+  if (atBoundary && (format != FormatCurrent || headerKind == HeaderEndOfArchive)) return;
   showMessage(MsgUnexpectedEnd, name(), nullptr);
   recordError(ExitWarning);
 }

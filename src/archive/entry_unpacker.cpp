@@ -29,6 +29,11 @@ bool EntryUnpacker::unpack(const EntryRecord& entry, Decoder* decoder) {
 }
 
 void EntryUnpacker::decode(const EntryRecord& entry, Decoder& decoder) {
+  // A compressed entry without a window (the 5.0 dictionary exponent 15)
+  // names no size the format has. Its data cannot be decoded: nothing is
+  // output and its checksum fails like any damage, instead of the whole
+  // run (or the comment reading) ending as out of memory.
+  if (entry.dictionarySize == 0) return;
   decoder.prepareWindow(entryWindowSize(entry), entry.solidEntry);
   decoder.expectedSize = static_cast<uint64_t>(entry.unpackedSize);
   decoder.decode(packed_, *this, entry.unpackVersion, entry.solidEntry);

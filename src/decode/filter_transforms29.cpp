@@ -70,7 +70,9 @@ void itanium(uint8_t* data, uint32_t length, uint32_t fileOffset) {
 
 void delta(uint8_t* memory, uint32_t length, uint32_t channels) {
   uint32_t source = 0;
-  for (uint32_t c = 0; c < channels; c++) {
+  // A channel past the block holds no byte; the stream sets the count
+  // freely, and billions of empty channels would cost seconds per call.
+  for (uint32_t c = 0; c < channels && c < length; c++) {
     uint8_t previous = 0;
     for (uint32_t q = length + c; q < 2 * length; q += channels) {
       previous = static_cast<uint8_t>(previous - memory[source++]);
@@ -190,7 +192,8 @@ void audio(uint8_t* memory, uint32_t length, uint32_t channels) {
   }
   uint8_t* out = memory + length;
   uint32_t source = 0;
-  for (uint32_t c = 0; c < channels; c++) {
+  // As for delta: channels past the block are empty.
+  for (uint32_t c = 0; c < channels && c < length; c++) {
     AudioChannel channel;
     for (uint32_t i = c; i < length; i += channels) decodeSample(channel, memory[source++], out[i]);
   }

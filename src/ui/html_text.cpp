@@ -37,11 +37,15 @@ char16_t* allocateText(size_t characters) {
   return static_cast<char16_t*>(std::malloc(characters * sizeof(char16_t)));
 }
 
-// A growing text in a buffer that the caller made large enough.
+// A growing text in a buffer of `capacity` characters and a terminator.
+// Characters past the capacity are dropped: the plain rendering of a tag
+// cut short by the end of the text ("<li") is longer than the tag.
 class TextOutput {
  public:
-  explicit TextOutput(char16_t* buffer) : buffer_(buffer) {}
-  void put(char16_t c) { buffer_[length_++] = c; }
+  TextOutput(char16_t* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+  void put(char16_t c) {
+    if (length_ < capacity_) buffer_[length_++] = c;
+  }
   void putText(const char16_t* text) {
     while (*text != 0) put(*text++);
   }
@@ -59,6 +63,7 @@ class TextOutput {
 
  private:
   char16_t* buffer_;
+  size_t capacity_;
   size_t length_ = 0;
 };
 
@@ -227,9 +232,10 @@ bool looksLikeHtml(const char16_t* text) {
 }
 
 char16_t* buildHtmlDocument(const char16_t* text) {
-  char16_t* document = allocateText(wideLength(text) + kDocumentRoom);
+  const size_t capacity = wideLength(text) + kDocumentRoom;
+  char16_t* document = allocateText(capacity + 1);
   if (document == nullptr) return nullptr;
-  TextOutput out(document);
+  TextOutput out(document, capacity);
   out.putText(kDocumentStart);
   const char16_t* body = skipBlanks(text);
   if (startsWithNoCase(body, u"<html>")) {
@@ -246,9 +252,10 @@ char16_t* buildHtmlDocument(const char16_t* text) {
 }
 
 char16_t* plainToHtml(const char16_t* document) {
-  char16_t* html = allocateText(wideLength(document) * 6 + kDocumentRoom);
+  const size_t capacity = wideLength(document) * 6 + kDocumentRoom;
+  char16_t* html = allocateText(capacity + 1);
   if (html == nullptr) return nullptr;
-  TextOutput out(html);
+  TextOutput out(html, capacity);
   out.putText(kPlainStyle);
   const char16_t* p = document;
   while (*p != 0) {
@@ -270,10 +277,11 @@ char16_t* plainToHtml(const char16_t* document) {
 }
 
 char16_t* htmlToPlainText(const char16_t* text) {
-  char16_t* buffer = allocateText(wideLength(text) + 1);
+  const size_t capacity = wideLength(text);
+  char16_t* buffer = allocateText(capacity + 1);
   if (buffer == nullptr) return nullptr;
   const bool html = looksLikeHtml(text);
-  TextOutput out(buffer);
+  TextOutput out(buffer, capacity);
   const char16_t* p = text;
   while (*p != 0) {
     const char16_t c = *p;

@@ -68,8 +68,9 @@ TEST_F(HeaderDamage, EachDamageShowsItsMessageAndEndsTheWalkSafely) {
        {kTextHeaderDamaged, kTextFileHeaderDamaged}, ExitDataError, 2},
       {"cut inside a file header", [=](std::string a) { return a.substr(0, second + 9); }, true,
        {kTextUnexpectedEnd}, ExitWarning, 1},
-      {"cut at a header boundary", [=](std::string a) { return a.substr(0, second); }, true, {},
-       ExitSuccess, 1},
+      // The end header is missing: the file was cut, though at a boundary.
+      {"cut at a header boundary", [=](std::string a) { return a.substr(0, second); }, true,
+       {kTextUnexpectedEnd}, ExitWarning, 1},
       {"cut inside the data of the last file", [=](std::string a) { return a.substr(0, lastData + 2); },
        true, {kTextUnexpectedEnd}, ExitWarning, 2},
   };
@@ -160,6 +161,20 @@ TEST_F(HeaderDamage, TheSmallestHeaderIsEightBytes) {
   ASSERT_TRUE(openBytes(reader, archive50("")));
   EXPECT_EQ(reader.nextHeader(), 8u);
   EXPECT_EQ(reader.headerKind, HeaderEndOfArchive);
+}
+
+// The older format's end block is optional: a file that ends at a block
+// boundary is a whole archive, unlike a 5.0 file without its end header.
+TEST_F(HeaderDamage, AnOlderArchiveMayEndAtAnyBlockBoundary) {
+  RawBlockEntry entry;
+  entry.name = "a.txt";
+  const std::string withoutEnd =
+      signature15() + block15(0x73, 0, std::string(6, '\0')) + block15(0x74, 0, entryBlockBody(entry, 0));
+  ArchiveReader reader;
+  ASSERT_TRUE(openBytes(reader, withoutEnd));
+  EXPECT_EQ(walkKinds(reader), std::vector<HeaderKind>{HeaderFile});
+  EXPECT_TRUE(ui.lines.empty());
+  EXPECT_EQ(errorState.code, ExitSuccess);
 }
 
 }  // namespace vek

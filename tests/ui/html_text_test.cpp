@@ -85,6 +85,24 @@ TEST(HtmlText, PlainRenderingNeverOutgrowsItsInput) {
   EXPECT_EQ(rendered.substr(0, 5), u"\u2022 \U0001F600&");
 }
 
+// A tag cut short by the end of the text renders longer than it is; the
+// rendering is cut to the input's length instead of overrunning it.
+TEST(HtmlText, TagsCutByTheEndOfTheTextStayWithinTheInput) {
+  const struct {
+    const char16_t* html;
+    const char16_t* text;
+  } cases[] = {
+      {u"a<li", u"a\r\n\u2022"},
+      {u"a</p", u"a\r\n\r"},
+      {u"a<li>", u"a\r\n\u2022 "},
+  };
+  for (const auto& c : cases) {
+    // An exact copy, so that a sanitizer build sees a read past it too.
+    const std::u16string html = c.html;
+    EXPECT_EQ(plain(html.c_str()), c.text) << show(c.html);
+  }
+}
+
 TEST(HtmlText, PlainTextToHtml) {
   const struct {
     const char16_t* plain;

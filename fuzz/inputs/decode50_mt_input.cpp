@@ -15,7 +15,7 @@
 #include "base/error_state.h"
 #include "crypt/crc32.h"
 #include "decode/decoder.h"
-#include "fuzz_support.h"
+#include "fuzz_inputs.h"
 
 using namespace vek;
 
@@ -86,13 +86,8 @@ Outcome decodeOn(uint32_t threads, const uint8_t* packed, size_t packedSize, uin
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  installSilentInterface();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
+void vek::fuzzDecode50MtInput(const uint8_t* data, size_t size) {
+  if (size < 4) return;
   const uint32_t statedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
                               static_cast<uint32_t>(data[3]) << 24;
   const uint32_t unpackedSize = std::min(statedSize, kMaxUnpackedSize);
@@ -108,5 +103,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  two.crc);
     std::abort();
   }
-  return 0;
 }

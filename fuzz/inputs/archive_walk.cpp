@@ -3,8 +3,10 @@
 #include <new>
 
 #include "archive/archive_reader.h"
+#include "archive/extract_options.h"
 #include "base/error_state.h"
 #include "base/grow_array.h"
+#include "extract/extraction_run.h"
 #include "fuzz_support.h"
 
 namespace vek {
@@ -25,6 +27,19 @@ void walkHeaders(ArchiveReader& reader) {
   }
 }
 
+void fillTestOptions(ExtractOptions& options, const char16_t* archive, const char16_t* password) {
+  if (password != nullptr) {
+    options.runPassword.setText(password);
+    options.passwordSet = 1;
+  }
+  options.commandLetter = u'T';
+  options.testMode = 1;
+  options.noPrompts = 1;
+  options.threadCount = 1;
+  options.masks.add(u"*");
+  options.archives.add(archive);
+}
+
 }  // namespace
 
 void walkArchiveInput(const uint8_t* data, size_t size, ExtractOptions* options) {
@@ -37,6 +52,20 @@ void walkArchiveInput(const uint8_t* data, size_t size, ExtractOptions* options)
     // A raised error: the module's normal way out of a damaged archive.
   } catch (const std::bad_alloc&) {
     // Refused memory: sizes from the archive that cannot be had.
+  }
+  errorState.code = ExitSuccess;
+}
+
+void testArchiveEntries(const uint8_t* data, size_t size, const char16_t* password) {
+  const char16_t* name = writeScratchFile(data, size);
+  errorState.code = ExitSuccess;
+  try {
+    ExtractOptions options;
+    fillTestOptions(options, name, password);
+    ExtractionRun run(options);
+    run.run();
+  } catch (VEK_EXIT) {
+  } catch (const std::bad_alloc&) {
   }
   errorState.code = ExitSuccess;
 }

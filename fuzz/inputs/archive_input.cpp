@@ -4,16 +4,10 @@
 #include <cstdint>
 
 #include "archive_walk.h"
-#include "fuzz_support.h"
+#include "fuzz_inputs.h"
 
 using namespace vek;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  installSilentInterface();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void vek::fuzzArchiveInput(const uint8_t* data, size_t size) {
   walkArchiveInput(data, size, nullptr);
-  return 0;
 }

@@ -11,7 +11,7 @@
 
 #include "base/error_state.h"
 #include "decode/ppm_model.h"
-#include "fuzz_support.h"
+#include "fuzz_inputs.h"
 
 using namespace vek;
 
@@ -92,12 +92,6 @@ uint64_t decodeGuarded(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  installSilentInterface();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void vek::fuzzPpmdInput(const uint8_t* data, size_t size) {
   if (decodeGuarded(data, size) != decodeGuarded(data, size)) std::abort();
-  return 0;
 }

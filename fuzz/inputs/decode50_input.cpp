@@ -20,7 +20,7 @@
 #include "base/error_state.h"
 #include "base/grow_array.h"
 #include "decode/decoder.h"
-#include "fuzz_support.h"
+#include "fuzz_inputs.h"
 
 using namespace vek;
 
@@ -98,13 +98,8 @@ void decodeSplit(const uint8_t* packed, size_t packedSize, uint32_t unpackedSize
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  installSilentInterface();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
+void vek::fuzzDecode50Input(const uint8_t* data, size_t size) {
+  if (size < 4) return;
   const uint32_t statedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
                               static_cast<uint32_t>(data[3]) << 24;
   const uint32_t unpackedSize = std::min(statedSize, kMaxUnpackedSize);
@@ -119,5 +114,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   errorState.code = ExitSuccess;
-  return 0;
 }

@@ -16,7 +16,7 @@
 #include "base/error_state.h"
 #include "base/grow_array.h"
 #include "decode/decoder.h"
-#include "fuzz_support.h"
+#include "fuzz_inputs.h"
 
 using namespace vek;
 
@@ -73,13 +73,8 @@ void decodeEntry(Decoder& decoder, const uint8_t* packed, size_t packedSize, uin
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  installSilentInterface();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
+void vek::fuzzDecode29Input(const uint8_t* data, size_t size) {
+  if (size < 4) return;
   const uint32_t statedSize = static_cast<uint32_t>(data[0]) | data[1] << 8 | data[2] << 16 |
                               static_cast<uint32_t>(data[3]) << 24;
   const uint32_t unpackedSize = std::min(statedSize, kMaxUnpackedSize);
@@ -96,5 +91,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Refused memory.
   }
   errorState.code = ExitSuccess;
-  return 0;
 }

@@ -78,4 +78,12 @@ const char16_t* writeScratchFile(const uint8_t* data, size_t size) {
   return scratchName.c_str();
 }
 
+std::u16string wideInput(const uint8_t* data, size_t size) {
+  std::u16string text(size / 2, u'\0');
+  for (size_t i = 0; i < text.size(); i++) {
+    text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+  }
+  return text;
+}
+
 }  // namespace vek
