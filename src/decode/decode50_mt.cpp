@@ -129,7 +129,7 @@ Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete
       return PassEnd::Incomplete;
     }
     if (slot.header.isLastBlock) {
-      endedInPlace_ = blocksInPlace && slot.reader.pos <= slot.dataSize;
+      endedInPlace_ = blocksInPlace && blockEndsHere50(slot.reader, slot.header) && slot.reader.pos <= slot.dataSize;
       return PassEnd::Done;
     }
     blocksInPlace = blocksInPlace && blockEndsHere50(slot.reader, slot.header);

@@ -47,10 +47,11 @@ class Decoder : private PpmByteSource {
   void decode(ByteSource& input, ByteSink& output, uint32_t methodVersion, bool solid);
 
   uint32_t windowSize() const { return windowSize_; }
-  // Whether the last method-5.0 decode reached the end of its last block
-  // inside the data, with every block before it ending exactly where its
-  // header said. Damaged data may decode differently by one thread and by
-  // several; such data always can be told by this.
+  // Whether the last method-5.0 decode ended with every block, the last
+  // one too, ending exactly where its header said, inside the data. Damaged
+  // data may decode differently by one thread and by several (a symbol
+  // that runs past its block reads bits that are not the block's); such
+  // data always can be told by this.
   bool endedInPlace() const { return endedInPlace_; }
   bool isSplit() const { return isSplit_; }
   // Fragments of a split window (for their sizes).
