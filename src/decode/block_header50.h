@@ -38,6 +38,13 @@ inline bool blockEndsHere50(const BitReader& input, const BlockHeader50& header)
                                   : input.pos == end - 1 && input.bit == header.lastByteBits;
 }
 
+// The reader has used no bit beyond the first `dataEnd` bytes: a block
+// whose last byte lies past the data ends where its header says only by
+// reading bits that are not its own.
+inline bool readerWithin(const BitReader& input, int32_t dataEnd) {
+  return input.pos < dataEnd || (input.pos == dataEnd && input.bit == 0);
+}
+
 // Reads the code lengths of the four tables and builds them into `tables`
 // (the code-length table too). `ensure(margin)` is asked before each step
 // whether that many bytes can be read, and at the end with 0 whether the

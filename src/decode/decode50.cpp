@@ -36,7 +36,7 @@ void Decoder::decodeSymbols50(bool solid) {
       input_ = in.reader();
       while (blockFinished50(input_, block_)) {
         if (block_.isLastBlock) {
-          endedInPlace_ = blocksInPlace && blockEndsHere50(input_, block_) && input_.pos <= dataEnd_;
+          endedInPlace_ = blocksInPlace && blockEndsHere50(input_, block_) && readerWithin(input_, dataEnd_);
           writePos_ = pos;
           flushWindow();
           return;

@@ -129,7 +129,8 @@ Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete
       return PassEnd::Incomplete;
     }
     if (slot.header.isLastBlock) {
-      endedInPlace_ = blocksInPlace && blockEndsHere50(slot.reader, slot.header) && slot.reader.pos <= slot.dataSize;
+      endedInPlace_ = blocksInPlace && blockEndsHere50(slot.reader, slot.header) &&
+                      readerWithin(slot.reader, slot.dataSize);
       return PassEnd::Done;
     }
     blocksInPlace = blocksInPlace && blockEndsHere50(slot.reader, slot.header);
