@@ -23,7 +23,7 @@ constexpr uint32_t kMaxDecodeThreads = 8;
 }  // namespace
 
 ExtractionRun::ExtractionRun(ExtractOptions& options)
-    : options_(options), decoder_(std::make_unique<Decoder>()) {
+    : options_(options), decoder_(std::make_unique<Decoder>()), finisher_(options.threadCount > 1) {
   decoder_->threadCount = std::min(options_.threadCount, kMaxDecodeThreads);
 }
 
@@ -79,6 +79,7 @@ void ExtractionRun::extractArchive(const char16_t* name) {
   }
   while (processEntry(archive, archive.nextHeader())) {
   }
+  finisher_.drain();
 }
 
 // Progress runs over the whole set: the volumes that follow `first`, as

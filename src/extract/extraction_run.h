@@ -6,6 +6,7 @@
 #include "archive/packed_stream.h"
 #include "base/path_names.h"
 #include "base/time_stamp.h"
+#include "extract/file_finisher.h"
 #include "extract/link_guard.h"
 
 namespace vek {
@@ -57,7 +58,7 @@ class ExtractionRun {
 
   bool processFileEntry(ArchiveReader& archive, EntryState& state);
   bool selectEntryName(ArchiveReader& archive, EntryState& state);
-  bool skippedByUpdateRules(const EntryRecord& entry) const;
+  bool skippedByUpdateRules(const EntryRecord& entry);
   bool startDecryption(ArchiveReader& archive, EntryRecord& entry);
   bool askEntryPassword(const EntryRecord& entry);
   void addFollowingVolumes(const char16_t* first, bool extensionScheme);
@@ -65,9 +66,8 @@ class ExtractionRun {
   bool writeEntry(ArchiveReader& archive, EntryState& state);
   bool writeLink(ArchiveReader& archive, EntryState& state, bool writeData);
   void reportChecksum(ArchiveReader& archive, const EntryRecord& entry);
-  void finishFile(ArchiveReader& archive, EntryState& state, bool hashOk);
+  void finishFile(ArchiveReader& archive, EntryState& state, HeldFileSink& output, bool hashOk);
   bool endEntry(ArchiveReader& archive, EntryState& state);
-  void setEntryTimes(DiskFile& file, const EntryRecord& entry);
   // The times the options ask to restore; the others stay absent.
   void enabledTimes(const EntryRecord& entry, TimeStamp* times) const;
   // Where the names of entries start in a destination path: what comes
@@ -89,6 +89,8 @@ class ExtractionRun {
   bool passwordCancelled_ = false;
   TimeStamp startTime_;
   LinkGuard linkGuard_;
+  // Last: the file it holds is finished before anything else goes.
+  FileFinisher finisher_;
 };
 
 }  // namespace vek

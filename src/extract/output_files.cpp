@@ -80,8 +80,14 @@ void ExtractionRun::buildDestPath(const char16_t* name, char16_t* path, size_t s
 bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSize, TimeStamp mtime,
                                  bool writeOnly, bool& declined) {
   declined = false;
+  const uint32_t flags = kCreateShareRead | (writeOnly ? kCreateWriteOnly : 0);
+  // Mostly nothing has the name yet: the file is then made without asking
+  // the disk first.
+  if (file != nullptr && file->create(path, flags | kCreateNew)) return true;
   bool triedShortName = false;
   while (exists(path)) {
+    // The file extracted last may be what is there, still being finished.
+    finisher_.drain();
     if (!triedShortName) {
       triedShortName = true;
       if (freeShortNameCollision(path)) continue;
@@ -98,7 +104,6 @@ bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSi
   }
   // A link in the way is replaced, never written through.
   removeLink(path);
-  const uint32_t flags = kCreateShareRead | (writeOnly ? kCreateWriteOnly : 0);
   if (file != nullptr && file->create(path, flags)) return true;
   createParentDirs(path, true);
   if (file != nullptr) return file->create(path, flags);
@@ -183,12 +188,6 @@ bool ExtractionRun::copyEarlierFile(DiskFile& file, const char16_t* archiveName,
     keepAliveCheck();
   }
   return true;
-}
-
-void ExtractionRun::setEntryTimes(DiskFile& file, const EntryRecord& entry) {
-  TimeStamp times[3];
-  enabledTimes(entry, times);
-  file.setTimes(times[0], times[1], times[2]);
 }
 
 }  // namespace vek

@@ -211,9 +211,11 @@ bool ExtractionRun::startDecryption(ArchiveReader& archive, EntryRecord& entry) 
 }
 
 // Fresh and update modes: true when the entry is to be left alone.
-bool ExtractionRun::skippedByUpdateRules(const EntryRecord& entry) const {
+bool ExtractionRun::skippedByUpdateRules(const EntryRecord& entry) {
   const char16_t letter = options_.commandLetter;
   if ((letter != u'X' && letter != u'E') || (!options_.freshenOnly && !options_.updateNewer)) return false;
+  // The file extracted last may be the one found, its time not yet set.
+  finisher_.drain();
   FoundFile existing;
   if (!findOne(destPath_, &existing)) return options_.freshenOnly;
   if (existing.mtime.value() < entry.mtime.value()) return false;
@@ -231,16 +233,13 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   }
   if (!state.decodeOnly) extractedCount_++;
 
-  FileSink toFile(state.file);
-  DiscardSink discard;
-  ByteSink& output = noWrite || !state.file.isOpen() ? static_cast<ByteSink&>(discard) : toFile;
-  unpacker_.start(output, static_cast<HashType>(entry.hashType), decoder_->threadCount, !state.decodeOnly);
-
   const bool writing = !noWrite && state.file.isOpen();
-  if (writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
-      (entry.unpackedSize < kPresizeAlways || archive.file().length() > entry.packedSize)) {
-    state.file.truncateAndRewind(entry.unpackedSize);
-  }
+  const bool presize = writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
+                       (entry.unpackedSize < kPresizeAlways || archive.file().length() > entry.packedSize);
+  HeldFileSink toFile(state.file, finisher_, presize ? entry.unpackedSize : -1);
+  DiscardSink discard;
+  ByteSink& output = writing ? static_cast<ByteSink&>(toFile) : discard;
+  unpacker_.start(output, static_cast<HashType>(entry.hashType), decoder_->threadCount, !state.decodeOnly);
   const bool writeData = !noWrite && options_.commandLetter != u'P';
   bool checkable = true;
   bool linkOk = true;
@@ -265,7 +264,7 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   const char16_t letter = options_.commandLetter;
   if ((letter == u'X' || letter == u'E') && writeData && state.file.isOpen() &&
       (entry.redirType == RedirNone || (entry.redirType == RedirFileCopy && linkOk))) {
-    finishFile(archive, state, hashOk);
+    finishFile(archive, state, toFile, hashOk);
   }
   return true;
 }
@@ -274,6 +273,8 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
 // it; neither reads through a link.
 bool ExtractionRun::writeLink(ArchiveReader& archive, EntryState& state, bool writeData) {
   const EntryRecord& entry = archive.fileRecord;
+  // The file extracted last may be the target.
+  finisher_.drain();
   if (entry.redirType == RedirFileCopy || entry.redirType == RedirHardLink) {
     char16_t safe[kPathSize];
     char16_t target[kPathSize];
@@ -305,19 +306,18 @@ void ExtractionRun::reportChecksum(ArchiveReader& archive, const EntryRecord& en
   recordError(ExitDataError);
 }
 
-void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, bool hashOk) {
+void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, HeldFileSink& output, bool hashOk) {
   EntryRecord& entry = archive.fileRecord;
   if (!hashOk) {
     // Without keepBroken the file goes with its state.
     if (!options_.keepBroken) return;
+    output.writeAllHere();
     state.file.truncateAndRewind(state.file.tell());
   }
   if (options_.dropArchiveAttr) entry.attributes &= ~kAttrArchive;
-  setEntryTimes(state.file, entry);
-  state.file.close();
-  if (!options_.noAttributes && !setAttributes(destPath_, entry.attributes)) {
-    showMessage(MsgAttributesFailed, archiveName_, destPath_);
-  }
+  TimeStamp times[3];
+  enabledTimes(entry, times);
+  output.finish(times, !options_.noAttributes, entry.attributes, archiveName_, destPath_);
   lastFileOk_ = true;
 }
 

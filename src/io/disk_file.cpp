@@ -69,6 +69,7 @@ bool DiskFile::create(const char16_t* name, uint32_t flags) {
   access.write = true;
   access.shareRead = (flags & kCreateShareRead) != 0 || shareForWriting_;
   access.shareWrite = false;
+  access.createNew = (flags & kCreateNew) != 0;
   const NativeHandle handle = nativeCreate(name, access);
   if (handle == kNoHandle) return false;
   take(handle, name);
@@ -81,6 +82,25 @@ bool DiskFile::createWithReport(const char16_t* name, uint32_t flags) {
   if (create(name, flags)) return true;
   reportCreateError(nullptr, name);
   return false;
+}
+
+void DiskFile::takeOver(DiskFile& other) {
+  if (isOpen()) close();
+  handle_ = other.handle_;
+  position_ = other.position_;
+  ahead_ = std::move(other.ahead_);
+  aheadStart_ = other.aheadStart_;
+  aheadFill_ = other.aheadFill_;
+  written_ = other.written_;
+  createdHere_ = other.createdHere_;
+  reportErrors_ = other.reportErrors_;
+  shareForWriting_ = other.shareForWriting_;
+  createFlags_ = other.createFlags_;
+  lastError_ = other.lastError_;
+  copyBounded(name_, other.name_, kPathSize);
+  other.handle_ = kNoHandle;
+  other.createdHere_ = false;
+  other.aheadFill_ = 0;
 }
 
 void DiskFile::take(NativeHandle handle, const char16_t* name) {

@@ -17,6 +17,8 @@ inline constexpr uint32_t kOpenExclusive = 0x08;
 // `create` flags.
 inline constexpr uint32_t kCreateWriteOnly = 0x02;
 inline constexpr uint32_t kCreateShareRead = 0x10;
+// Only where nothing (file, folder or link) has the name yet.
+inline constexpr uint32_t kCreateNew = 0x20;
 // createFlags() of a file that was not made by `create`.
 inline constexpr uint32_t kNotCreated = 256;
 
@@ -36,6 +38,10 @@ class DiskFile {
   virtual ~DiskFile();
   DiskFile(const DiskFile&) = delete;
   DiskFile& operator=(const DiskFile&) = delete;
+
+  // Takes over `other`'s open file with its name and state; `other` is
+  // left closed and deletes nothing.
+  void takeOver(DiskFile& other);
 
   bool open(const char16_t* name, uint32_t flags = 0);
   // `open` for reading; a failure is reported as an open error.

@@ -35,11 +35,12 @@ struct FileAccess {
   bool write;
   bool shareRead;   // others may read meanwhile (Windows only)
   bool shareWrite;  // others may write meanwhile (Windows only)
+  bool createNew = false;  // create only where nothing has the name
 };
 
 // An existing file, for sequential reading.
 NativeHandle nativeOpen(const char16_t* name, FileAccess access);
-// A new file, or an existing one emptied.
+// A new file, or an existing one emptied (with createNew: a new file only).
 NativeHandle nativeCreate(const char16_t* name, FileAccess access);
 bool nativeClose(NativeHandle handle);
 

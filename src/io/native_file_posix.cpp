@@ -138,7 +138,8 @@ NativeHandle nativeOpen(const char16_t* name, FileAccess access) {
 NativeHandle nativeCreate(const char16_t* name, FileAccess access) {
   PosixName path(name);
   if (!path.ok()) return kNoHandle;
-  const int file = ::open(path.text(), openFlags(access) | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int make = access.createNew ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
+  const int file = ::open(path.text(), openFlags(access) | make | O_CLOEXEC, 0666);
   return file < 0 ? kNoHandle : file;
 }
 

@@ -62,7 +62,8 @@ NativeHandle nativeOpen(const char16_t* name, FileAccess access) {
 
 NativeHandle nativeCreate(const char16_t* name, FileAccess access) {
   const HANDLE handle = withLongForm(name, INVALID_HANDLE_VALUE, [&](const wchar_t* n) {
-    return CreateFileW(n, rightsOf(access), sharingOf(access), nullptr, CREATE_ALWAYS, 0, nullptr);
+    const DWORD make = access.createNew ? CREATE_NEW : CREATE_ALWAYS;
+    return CreateFileW(n, rightsOf(access), sharingOf(access), nullptr, make, 0, nullptr);
   });
   return reinterpret_cast<NativeHandle>(handle);
 }
