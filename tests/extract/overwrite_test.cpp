@@ -143,6 +143,51 @@ TEST_F(Overwrite, ADeclinedFileOfASolidStreamIsStillDecoded) {
   EXPECT_EQ(errorState.code, ExitSuccess);
 }
 
+// The file just written may still be being finished when an entry of the
+// same name comes: the second must replace all of the first, data and
+// time, whatever their sizes.
+TEST_F(Overwrite, ALaterEntryOfTheSameNameReplacesTheFileJustWritten) {
+  struct Case {
+    const char* what;
+    size_t firstSize;
+    size_t secondSize;
+    bool ask;
+  };
+  const std::vector<Case> cases = {
+      {"small over small", 100, 40, false},
+      {"small over large", 3 << 20, 40, false},
+      {"large over small", 100, (3 << 20) + 7, false},
+      {"large over large, asked", (3 << 20) + 7, 3 << 20, true},
+  };
+  const auto now = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = patternBytes(c.firstSize, 3);
+    const std::string second = patternBytes(c.secondSize, 5);
+    scratch.write("both/one/d.txt", first);
+    scratch.write("both/two/d.txt", second);
+    fs::last_write_time(scratch.path("both/one/d.txt"), now - std::chrono::hours(100));
+    fs::last_write_time(scratch.path("both/two/d.txt"), now - std::chrono::hours(50));
+    for (const char* method : {"0", "3"}) {
+      SCOPED_TRACE(method);
+      // Extracted without their folders, both entries are d.txt.
+      pack("twice.vek", {"-m", method, scratch.text("both")});
+      options.commandLetter = u'E';
+      fs::remove_all(out());
+      ui.replaceQuestions.clear();
+      ui.replaceAnswers = {AnswerYes};
+      options.noPrompts = c.ask ? 0 : 1;
+      options.overwriteMode = OverwriteAsk;
+      errorState.code = ExitSuccess;
+      extract("twice.vek");
+      EXPECT_EQ(errorState.code, ExitSuccess);
+      EXPECT_TRUE(readFile(out("d.txt")) == second);
+      EXPECT_EQ(fs::last_write_time(out("d.txt")), now - std::chrono::hours(50));
+      EXPECT_EQ(ui.replaceQuestions.size(), c.ask ? 1u : 0u);
+    }
+  }
+}
+
 TEST_F(Overwrite, FolderEntries) {
   scratch.makeFolder("tree/folder");
   pack("f.vek", {"-m", "0", scratch.path("tree").string() + "/"});
