@@ -10,6 +10,23 @@
 
 namespace vek {
 
+struct FileFinisher::FinishJob {
+  DiskFile file;
+  size_t start = 0;  // its bytes in the batch's bytes
+  size_t size = 0;
+  int64_t offset = 0;  // where they go in the file
+  TimeStamp times[3];
+  bool setAttributes = false;
+  uint32_t attributes = 0;
+  Step failed = StepDone;
+  char16_t archiveName[kPathSize] = {};
+  char16_t path[kPathSize] = {};
+};
+
+FileFinisher::Batch::Batch() : jobs(new FinishJob[kBatchFiles]) {}
+
+FileFinisher::Batch::~Batch() = default;
+
 FileFinisher::FileFinisher(bool threaded) {
   if (threaded) pool_ = std::make_unique<ThreadPool>(1);
 }
@@ -17,101 +34,149 @@ FileFinisher::FileFinisher(bool threaded) {
 FileFinisher::~FileFinisher() { drainQuietly(); }
 
 void FileFinisher::writeHeld(DiskFile& file) {
-  drain();
-  finishing_ = false;
-  start(file);
+  Batch& batch = pending();
+  std::swap(batch.piece, spare_);
+  spare_.resize(0);
+  batch.pieceFile = &file;
+  batch.pieceOffset = file.tell();
+  startPending();
 }
 
 void FileFinisher::finish(DiskFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes,
                           const char16_t* archiveName, const char16_t* path) {
-  drain();
-  discardUnfinished();
-  file_.takeOver(file);
-  finishing_ = true;
-  for (int i = 0; i < 3; i++) times_[i] = times[i];
-  setAttributes_ = setAttributes;
-  attributes_ = attributes;
-  copyBounded(archiveName_, archiveName, kPathSize);
-  copyBounded(path_, path, kPathSize);
-  start(file_);
-}
-
-void FileFinisher::start(DiskFile& target) {
-  std::swap(held_, spare_);
+  // The running batch may still write a piece through `file`.
+  if (busy_ && running().pieceFile == &file) waitRunning();
+  Batch& batch = pending();
+  FinishJob& job = batch.jobs[batch.count++];
+  job.file.takeOver(file);
+  job.start = batch.bytes.size();
+  job.size = spare_.size();
+  batch.bytes.grow(job.size);
+  if (job.size != 0) std::memcpy(batch.bytes.data() + job.start, spare_.data(), job.size);
   spare_.resize(0);
-  target_ = &target;
-  offset_ = target.tell();
-  if (!pool_) {
-    completeHere(runSteps());
-    return;
-  }
-  busy_ = true;
-  pool_->addTask(jobTask, this);
-  pool_->start();
+  job.offset = job.file.tell();
+  for (int i = 0; i < 3; i++) job.times[i] = times[i];
+  job.setAttributes = setAttributes;
+  job.attributes = attributes;
+  job.failed = StepDone;
+  copyBounded(job.archiveName, archiveName, kPathSize);
+  copyBounded(job.path, path, kPathSize);
+  if (!pool_ || batch.full()) startPending();
 }
 
 void FileFinisher::drain() {
-  if (!busy_) return;
-  pool_->waitAll();
-  busy_ = false;
-  completeHere(failed_);
+  startPending();
+  waitRunning();
 }
 
 void FileFinisher::drainQuietly() {
+  if (busy_) {
+    pool_->finishQuietly();
+    busy_ = false;
+  }
+  // Also what a raised report left of the batch that ran last.
+  clear(running());
+  // Files still waiting are whole: they are finished.
+  runBatch(pending());
+  clear(pending());
+}
+
+void FileFinisher::startPending() {
+  waitRunning();
+  Batch& batch = pending();
+  if (batch.empty()) return;
+  if (!pool_) {
+    runBatch(batch);
+    completeHere(batch);
+    clear(batch);
+    return;
+  }
+  // One thread runs the batch: its files are finished in order, and the
+  // piece after them.
+  busy_ = true;
+  pool_->addTask(batchTask, &batch);
+  pool_->start();
+  pending_ = 1 - pending_;
+}
+
+void FileFinisher::waitRunning() {
   if (!busy_) return;
-  pool_->finishQuietly();
+  pool_->waitAll();
   busy_ = false;
-  discardUnfinished();
+  Batch& batch = running();
+  completeHere(batch);
+  clear(batch);
 }
 
-// A finished file is closed; one still open is what a failed job left.
-void FileFinisher::discardUnfinished() {
-  if (!file_.isOpen()) return;
-  DiskFile unfinished;
-  unfinished.takeOver(file_);
+void FileFinisher::batchTask(void* batch) { runBatch(*static_cast<Batch*>(batch)); }
+
+void FileFinisher::runBatch(Batch& batch) {
+  for (uint32_t i = 0; i < batch.count; i++) {
+    batch.jobs[i].failed = finishSteps(batch.jobs[i], batch.bytes.data() + batch.jobs[i].start);
+  }
+  if (batch.pieceFile != nullptr) {
+    batch.pieceFile->setReportErrors(false);
+    batch.pieceFailed = !batch.pieceFile->write(batch.piece.data(), batch.piece.size());
+    batch.pieceFile->setReportErrors(true);
+  }
 }
 
-void FileFinisher::jobTask(void* finisher) {
-  auto* self = static_cast<FileFinisher*>(finisher);
-  self->failed_ = self->runSteps();
-}
-
-FileFinisher::Step FileFinisher::runSteps() {
-  target_->setReportErrors(false);
-  const bool written = target_->write(held_.data(), held_.size());
-  target_->setReportErrors(true);
+FileFinisher::Step FileFinisher::finishSteps(FinishJob& job, const uint8_t* bytes) {
+  DiskFile& file = job.file;
+  file.setReportErrors(false);
+  const bool written = file.write(bytes, job.size);
+  file.setReportErrors(true);
   if (!written) return StepWrite;
-  if (!finishing_) return StepDone;
-  file_.setTimes(times_[0], times_[1], times_[2]);
-  file_.setReportErrors(false);
-  if (!file_.close()) return StepClose;
-  if (setAttributes_ && !vek::setAttributes(path_, attributes_)) return StepAttributes;
+  file.setTimes(job.times[0], job.times[1], job.times[2]);
+  file.setReportErrors(false);
+  if (!file.close()) return StepClose;
+  if (job.setAttributes && !vek::setAttributes(job.path, job.attributes)) return StepAttributes;
   return StepDone;
 }
 
-// The failed step again, now with the questions and messages of the
-// owner's thread: a write is retried as the user decides, a failed close
-// ends the run, failed attributes are reported.
-void FileFinisher::completeHere(Step failed) {
-  switch (failed) {
-    case StepWrite:
-      target_->seek(offset_, SeekBegin);
-      target_->write(held_.data(), held_.size());
-      if (!finishing_) return;
-      file_.setTimes(times_[0], times_[1], times_[2]);
-      file_.close();
-      if (setAttributes_ && !vek::setAttributes(path_, attributes_)) {
-        showMessage(MsgAttributesFailed, archiveName_, path_);
-      }
-      return;
-    case StepClose:
-      failCloseError(path_);
-    case StepAttributes:
-      showMessage(MsgAttributesFailed, archiveName_, path_);
-      return;
-    case StepDone:
-      return;
+// A write is retried as the user decides, a failed close ends the run,
+// failed attributes are reported.
+void FileFinisher::completeHere(Batch& batch) {
+  for (uint32_t i = 0; i < batch.count; i++) {
+    FinishJob& job = batch.jobs[i];
+    switch (job.failed) {
+      case StepWrite:
+        job.file.seek(job.offset, SeekBegin);
+        job.file.write(batch.bytes.data() + job.start, job.size);
+        job.file.setTimes(job.times[0], job.times[1], job.times[2]);
+        job.file.close();
+        if (job.setAttributes && !vek::setAttributes(job.path, job.attributes)) {
+          showMessage(MsgAttributesFailed, job.archiveName, job.path);
+        }
+        break;
+      case StepClose:
+        failCloseError(job.path);
+      case StepAttributes:
+        showMessage(MsgAttributesFailed, job.archiveName, job.path);
+        break;
+      case StepDone:
+        break;
+    }
+    job.failed = StepDone;
   }
+  if (batch.pieceFailed) {
+    batch.pieceFailed = false;
+    batch.pieceFile->seek(batch.pieceOffset, SeekBegin);
+    batch.pieceFile->write(batch.piece.data(), batch.piece.size());
+  }
+}
+
+void FileFinisher::clear(Batch& batch) {
+  for (uint32_t i = 0; i < batch.count; i++) {
+    if (!batch.jobs[i].file.isOpen()) continue;
+    DiskFile unfinished;
+    unfinished.takeOver(batch.jobs[i].file);
+  }
+  batch.count = 0;
+  batch.bytes.resize(0);
+  batch.pieceFile = nullptr;
+  batch.piece.resize(0);
+  batch.pieceFailed = false;
 }
 
 HeldFileSink::HeldFileSink(DiskFile& file, FileFinisher& finisher, int64_t presize)

@@ -13,19 +13,21 @@ namespace vek {
 class ThreadPool;
 
 // Writes and finishes extracted files on a thread of its own while the
-// next bytes are decoded: writes the bytes held for a file, and at its end
+// next ones are decoded: writes the bytes held for a file, and at its end
 // sets its times, closes it and sets its attributes. Creating files, and
-// every decision made by looking at the disk, stay with the extraction:
-// one job is in hand at a time, and it is done before anything that could
-// see it is decided (see `drain`). What fails on the thread is done again
-// on the owner's thread, with the usual questions and messages.
+// every decision made by looking at the disk, stay with the extraction,
+// which calls `drain` before any decision that a file in hand could
+// change. What fails on the thread is done again on the owner's thread,
+// with the usual questions and messages.
 //
-// Without a thread (one processor) every job is done at once.
+// Small files are handed over a few at a time: a hand-over costs about as
+// much as finishing one. Without a thread (one processor) every job is
+// done at once.
 class FileFinisher {
  public:
   explicit FileFinisher(bool threaded);
-  // A job still in hand is waited for; a file that could not be finished
-  // is deleted.
+  // Waits for the work in hand; files that could not be finished are
+  // deleted, those waiting to be handed over are finished.
   ~FileFinisher();
   FileFinisher(const FileFinisher&) = delete;
   FileFinisher& operator=(const FileFinisher&) = delete;
@@ -36,44 +38,58 @@ class FileFinisher {
   // Writes the held bytes to `file` where it stands; the file must stay
   // open and untouched until the next call.
   void writeHeld(DiskFile& file);
-  // Takes over `file`, writes the held bytes to it and finishes it. `path`
+  // Takes over `file` to write the held bytes to it and finish it. `path`
   // names it for attributes and messages.
   void finish(DiskFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes,
               const char16_t* archiveName, const char16_t* path);
-  // Returns when the job in hand is done: before the disk is looked at for
-  // a decision a file in hand could change, and before the run ends.
+  // Returns when all work is done: before the disk is looked at for a
+  // decision a file in hand could change, and before the run ends.
   void drain();
-  // The same for an owner that unwinds: a failed job is left undone.
+  // The same for an owner that unwinds: failed work is left undone.
   void drainQuietly();
 
  private:
-  enum Step : uint8_t { StepWrite, StepClose, StepAttributes, StepDone };
+  static constexpr uint32_t kBatchFiles = 16;
+  static constexpr size_t kBatchBytes = 1 << 20;
 
-  void start(DiskFile& target);
-  static void jobTask(void* finisher);
-  // Runs the job's steps, reporting nothing; the step that failed, or
-  // StepDone.
-  Step runSteps();
-  void completeHere(Step failed);
-  // Deletes a file that a failed job left open.
-  void discardUnfinished();
+  enum Step : uint8_t { StepWrite, StepClose, StepAttributes, StepDone };
+  struct FinishJob;
+  // Files to finish, their bytes one after the other, and a piece of the
+  // file being written. One batch runs while the next one fills.
+  struct Batch {
+    Batch();
+    ~Batch();
+    std::unique_ptr<FinishJob[]> jobs;
+    uint32_t count = 0;
+    GrowArray<uint8_t> bytes;
+    DiskFile* pieceFile = nullptr;
+    int64_t pieceOffset = 0;
+    GrowArray<uint8_t> piece;
+    bool pieceFailed = false;
+    bool full() const { return count == kBatchFiles || bytes.size() >= kBatchBytes; }
+    bool empty() const { return count == 0 && pieceFile == nullptr; }
+  };
+
+  Batch& pending() { return batches_[pending_]; }
+  Batch& running() { return batches_[1 - pending_]; }
+  // Waits for the running batch, then starts the pending one.
+  void startPending();
+  void waitRunning();
+  static void batchTask(void* batch);
+  static void runBatch(Batch& batch);
+  // Reports nothing; the step that failed, or StepDone.
+  static Step finishSteps(FinishJob& job, const uint8_t* bytes);
+  // The failed work of a batch again, with the reports of the owner's
+  // thread.
+  static void completeHere(Batch& batch);
+  // Empties a batch; a file that failed work left open is deleted.
+  static void clear(Batch& batch);
 
   std::unique_ptr<ThreadPool> pool_;
-  bool busy_ = false;
-  Step failed_ = StepDone;
-  // The job: bytes for `target_` at `offset_`, then, for a finish, the
-  // rest of the steps on file_.
-  DiskFile* target_ = nullptr;
-  int64_t offset_ = 0;
-  bool finishing_ = false;
-  GrowArray<uint8_t> held_;
+  bool busy_ = false;  // the running batch runs on the thread
+  Batch batches_[2];
+  uint32_t pending_ = 0;
   GrowArray<uint8_t> spare_;
-  DiskFile file_;
-  TimeStamp times_[3];
-  bool setAttributes_ = false;
-  uint32_t attributes_ = 0;
-  char16_t archiveName_[kPathSize] = {};
-  char16_t path_[kPathSize] = {};
 };
 
 // Unpacked bytes for an output file, held in pieces that the finisher
