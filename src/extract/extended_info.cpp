@@ -57,8 +57,6 @@ void ExtractionRun::applyServiceHeader(ArchiveReader& archive) {
   const bool security = kind == u"ACL";
   if (!security && kind != u"STM") return;
   if (security && (options_.testMode || !options_.restoreSecurity)) return;
-  // They belong to the file extracted last: it is finished first.
-  finisher_.drain();
   // Neither is ever applied through a link: it would reach the file the
   // link points to.
   if (!options_.testMode && crossesLink(destPath_, true)) return;

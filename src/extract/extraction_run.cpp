@@ -23,7 +23,7 @@ constexpr uint32_t kMaxDecodeThreads = 8;
 }  // namespace
 
 ExtractionRun::ExtractionRun(ExtractOptions& options)
-    : options_(options), decoder_(std::make_unique<Decoder>()), finisher_(options.threadCount > 1) {
+    : options_(options), decoder_(std::make_unique<Decoder>()), finisher_(options.threadCount > 1, *this) {
   decoder_->threadCount = std::min(options_.threadCount, kMaxDecodeThreads);
 }
 

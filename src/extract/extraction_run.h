@@ -20,7 +20,7 @@ struct ExtractOptions;
 // One extraction run over the archives of the options' list: decides per
 // entry whether to extract, skip or only decode it, writes files and
 // folders, checks every checksum, and keeps the counts and exit codes.
-class ExtractionRun {
+class ExtractionRun : private LateFileMaker {
  public:
   explicit ExtractionRun(ExtractOptions& options);
   ~ExtractionRun();
@@ -40,6 +40,8 @@ class ExtractionRun {
   bool createOutput(char16_t* path, DiskFile* file, uint64_t fileSize, TimeStamp mtime,
                     bool writeOnly, bool& declined);
   bool prepareOutputFile(ArchiveReader& archive, DiskFile& file);
+  // prepareOutputFile for any path; `path` may be repaired or renamed.
+  bool makeOutputFile(char16_t* path, DiskFile& file, uint64_t size, TimeStamp mtime, const char16_t* archiveName);
   void createDirectoryEntry(ArchiveReader& archive);
   bool copyEarlierFile(DiskFile& file, const char16_t* archiveName, const char16_t* destination,
                        const char16_t* source);
@@ -64,6 +66,9 @@ class ExtractionRun {
   void addFollowingVolumes(const char16_t* first, bool extensionScheme);
   void forgetPassword();
   bool writeEntry(ArchiveReader& archive, EntryState& state);
+  bool openOutputNow(ArchiveReader& archive, EntryState& state);
+  bool makeLate(NewFile& file, DiskFile& into) override;
+  void notMadeAfterAll(const char16_t* name, bool solid);
   bool writeLink(ArchiveReader& archive, EntryState& state, bool writeData);
   void reportChecksum(ArchiveReader& archive, const EntryRecord& entry);
   void finishFile(ArchiveReader& archive, EntryState& state, HeldFileSink& output, bool hashOk);
@@ -89,6 +94,7 @@ class ExtractionRun {
   bool passwordCancelled_ = false;
   TimeStamp startTime_;
   LinkGuard linkGuard_;
+  uint64_t filesFinished_ = 0;
   // Last: the file it holds is finished before anything else goes.
   FileFinisher finisher_;
 };

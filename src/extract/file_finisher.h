@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/grow_array.h"
@@ -12,26 +13,50 @@ namespace vek {
 
 class ThreadPool;
 
+// A file handed to the finisher to be made, written and finished.
+struct NewFile {
+  char16_t path[kPathSize] = {};  // may be changed when it is made late
+  char16_t entryName[kPathSize] = {};
+  char16_t archiveName[kPathSize] = {};
+  uint32_t createFlags = 0;
+  uint64_t size = 0;
+  TimeStamp mtime;
+  bool solid = false;
+  uint64_t serial = 0;  // the caller's count of files handed over
+};
+
+// Makes, on the owner's thread, a file the finisher could not make as a new
+// one (something has its name, or a folder on the way is missing), asking
+// and reporting as a first attempt would; false when it is not made.
+class LateFileMaker {
+ public:
+  virtual bool makeLate(NewFile& file, DiskFile& into) = 0;
+
+ protected:
+  ~LateFileMaker() = default;
+};
+
 // Writes and finishes extracted files on a thread of its own while the
-// next ones are decoded: writes the bytes held for a file, and at its end
-// sets its times, closes it and sets its attributes. Creating files, and
-// every decision made by looking at the disk, stay with the extraction,
-// which calls `drain` before any decision that a file in hand could
-// change. What fails on the thread is done again on the owner's thread,
-// with the usual questions and messages.
+// next ones are decoded: makes a small file where nothing has its name
+// yet, writes the bytes held for it, and at its end sets its times, closes
+// it and sets its attributes. Every decision made by looking at the disk
+// stays with the extraction, which calls `drain` before any decision that
+// a file in hand could change. What fails on the thread is done again on
+// the owner's thread, with the usual questions and messages.
 //
 // Small files are handed over a few at a time: a hand-over costs about as
 // much as finishing one. Without a thread (one processor) every job is
 // done at once.
 class FileFinisher {
  public:
-  explicit FileFinisher(bool threaded);
+  FileFinisher(bool threaded, LateFileMaker& maker);
   // Waits for the work in hand; files that could not be finished are
   // deleted, those waiting to be handed over are finished.
   ~FileFinisher();
   FileFinisher(const FileFinisher&) = delete;
   FileFinisher& operator=(const FileFinisher&) = delete;
 
+  bool threaded() const { return pool_ != nullptr; }
   // Where bytes for the file being written are held.
   GrowArray<uint8_t>& heldBytes() { return spare_; }
 
@@ -42,17 +67,23 @@ class FileFinisher {
   // names it for attributes and messages.
   void finish(DiskFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes,
               const char16_t* archiveName, const char16_t* path);
+  // The same for a file not made yet, to be made as a new one first.
+  void finishNew(const NewFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes);
   // Returns when all work is done: before the disk is looked at for a
   // decision a file in hand could change, and before the run ends.
   void drain();
   // The same for an owner that unwinds: failed work is left undone.
   void drainQuietly();
+  // A file in hand lies below `folder`.
+  bool holdsFileIn(const char16_t* folder);
 
  private:
   static constexpr uint32_t kBatchFiles = 16;
   static constexpr size_t kBatchBytes = 1 << 20;
 
-  enum Step : uint8_t { StepWrite, StepClose, StepAttributes, StepDone };
+  // StepNotRun: a file before it in the batch could not be made new; it
+  // waits for that one's question, as it would have without the thread.
+  enum Step : uint8_t { StepCreate, StepWrite, StepClose, StepAttributes, StepNotRun, StepDone };
   struct FinishJob;
   // Files to finish, their bytes one after the other, and a piece of the
   // file being written. One batch runs while the next one fills.
@@ -81,36 +112,48 @@ class FileFinisher {
   static Step finishSteps(FinishJob& job, const uint8_t* bytes);
   // The failed work of a batch again, with the reports of the owner's
   // thread.
-  static void completeHere(Batch& batch);
+  void completeHere(Batch& batch);
+  FinishJob& addJob(const TimeStamp* times, bool setAttributes, uint32_t attributes);
   // Empties a batch; a file that failed work left open is deleted.
   static void clear(Batch& batch);
 
+  LateFileMaker& maker_;
   std::unique_ptr<ThreadPool> pool_;
   bool busy_ = false;  // the running batch runs on the thread
+  // Within completeHere: a raised error leaves the files after the one
+  // being completed unmade, as they would have been without the thread.
+  bool completing_ = false;
   Batch batches_[2];
   uint32_t pending_ = 0;
   GrowArray<uint8_t> spare_;
 };
 
 // Unpacked bytes for an output file, held in pieces that the finisher
-// writes while the next are decoded. Before the first piece is written
-// the file is sized to `presize` when that is not negative.
+// writes while the next are decoded. A file not open yet when the first
+// piece is to go out is opened by `open`; when that fails the bytes are
+// dropped. Before the first piece is written the file is sized to
+// `presize` when that is not negative.
 class HeldFileSink : public ByteSink {
  public:
   static constexpr size_t kPieceSize = 1 << 20;
 
-  HeldFileSink(DiskFile& file, FileFinisher& finisher, int64_t presize);
+  HeldFileSink(DiskFile& file, FileFinisher& finisher, int64_t presize, std::function<bool()> open);
   // Waits for a piece still being written: the file may be deleted next.
   ~HeldFileSink();
   HeldFileSink(const HeldFileSink&) = delete;
   HeldFileSink& operator=(const HeldFileSink&) = delete;
 
   void writeUnpacked(const uint8_t* source, size_t count) override;
+  // Opens the file when it is not open yet; false when it cannot be, and
+  // the bytes are then dropped.
+  bool ensureOpen();
+  // The bytes are dropped: the file could not be opened.
+  bool dropped() const { return dropping_; }
   // Writes everything here and now, with the usual reports.
   void writeAllHere();
-  // Hands the file with the rest of its bytes to the finisher.
-  void finish(const TimeStamp* times, bool setAttributes, uint32_t attributes, const char16_t* archiveName,
-              const char16_t* path);
+  // Hands the file with the rest of its bytes to the finisher; `file` says
+  // how to make it when it is not open yet.
+  void finish(const NewFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes);
 
  private:
   void presizeOnce();
@@ -118,6 +161,8 @@ class HeldFileSink : public ByteSink {
   DiskFile& file_;
   FileFinisher& finisher_;
   int64_t presize_;
+  std::function<bool()> open_;  // empty once the file is open or dropped
+  bool dropping_ = false;
   bool writing_ = false;  // a piece of this file is in the finisher's hands
 };
 

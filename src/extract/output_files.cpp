@@ -113,23 +113,32 @@ bool ExtractionRun::createOutput(char16_t* path, DiskFile* file, uint64_t fileSi
 bool ExtractionRun::prepareOutputFile(ArchiveReader& archive, DiskFile& file) {
   const char16_t letter = options_.commandLetter;
   if ((letter != u'X' && letter != u'E') || options_.testMode) return true;
+  // Files handed over earlier are made first, as they came.
+  finisher_.drain();
   const EntryRecord& entry = archive.fileRecord;
+  return makeOutputFile(destPath_, file, entry.unpackedSize, entry.mtime, archiveName_);
+}
+
+bool ExtractionRun::makeOutputFile(char16_t* path, DiskFile& file, uint64_t size, TimeStamp mtime,
+                                   const char16_t* archiveName) {
   bool declined = false;
-  if (createOutput(destPath_, &file, entry.unpackedSize, entry.mtime, true, declined)) return true;
+  if (createOutput(path, &file, size, mtime, true, declined)) return true;
   if (declined) return false;
-  reportCreateError(archiveName_, destPath_);
-  if (isValidName(destPath_)) return false;
+  reportCreateError(archiveName, path);
+  if (isValidName(path)) return false;
   // One repair attempt for names the system rejects.
-  showMessage(MsgNameRepaired, archiveName_, destPath_);
-  replaceReservedChars(destPath_);
-  createParentDirs(destPath_, true);
-  if (createOutput(destPath_, &file, entry.unpackedSize, entry.mtime, true, declined)) return true;
-  if (!declined) reportCreateError(archiveName_, destPath_);
+  showMessage(MsgNameRepaired, archiveName, path);
+  replaceReservedChars(path);
+  createParentDirs(path, true);
+  if (createOutput(path, &file, size, mtime, true, declined)) return true;
+  if (!declined) reportCreateError(archiveName, path);
   return false;
 }
 
 void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
   if (options_.testMode) return;
+  // A file in hand made in the folder later would change its time.
+  if (finisher_.holdsFileIn(destPath_)) finisher_.drain();
   const EntryRecord& entry = archive.fileRecord;
   const bool setAttributes = !options_.noAttributes;
   bool created = createDirectory(destPath_, setAttributes, entry.attributes) == DirectoryCreated;

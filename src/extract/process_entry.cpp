@@ -1,5 +1,7 @@
 // The decisions for one header of an extraction run.
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "archive/archive_reader.h"
 #include "archive/entry_unpacker.h"
@@ -53,6 +55,8 @@ struct ExtractionRun::EntryState {
   bool exact = false;
   bool extract = false;
   bool decodeOnly = false;
+  // The file is made when it is written: by the finisher for a small one.
+  bool madeLater = false;
   char16_t name[kPathSize] = {};
   DiskFile file;
 };
@@ -70,7 +74,9 @@ bool ExtractionRun::processEntry(ArchiveReader& archive, uint32_t headerSize) {
   }
   switch (archive.headerKind) {
     case HeaderService:
-      // Descriptors and streams belong to the file just written.
+      // Descriptors and streams belong to the file just written, which is
+      // finished first.
+      finisher_.drain();
       if (lastFileOk_) applyServiceHeader(archive);
       archive.skipToNextHeader();
       return true;
@@ -140,6 +146,8 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
   if (entry.encrypted && !startDecryption(archive, entry)) state.extract = false;
 
   const char16_t letter = options_.commandLetter;
+  // A file still to be made may have the link's name.
+  if (isLink(entry)) finisher_.drain();
   if (isLink(entry) && state.extract && letter != u'P' && !options_.testMode && exists(destPath_)) {
     bool declined = false;
     createOutput(destPath_, nullptr, entry.unpackedSize, entry.mtime, false, declined);
@@ -154,8 +162,13 @@ bool ExtractionRun::processFileEntry(ArchiveReader& archive, EntryState& state) 
     archive.skipToNextHeader();
     return true;
   }
-  // Links clear their own way (above); copies are written as files.
-  if (state.extract && !isLink(entry)) state.extract = prepareOutputFile(archive, state.file);
+  // Links clear their own way (above); copies are written as files, made
+  // before they are copied.
+  if (state.extract && !isLink(entry)) {
+    state.madeLater = finisher_.threaded() && entry.redirType == RedirNone &&
+                      (letter == u'X' || letter == u'E') && !options_.testMode;
+    if (!state.madeLater) state.extract = prepareOutputFile(archive, state.file);
+  }
   if (!state.extract) {
     if (!archive.solid) return endEntry(archive, state);
     // The solid stream must be decoded through this entry for the next.
@@ -233,10 +246,12 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   }
   if (!state.decodeOnly) extractedCount_++;
 
-  const bool writing = !noWrite && state.file.isOpen();
+  const bool writing = !noWrite && (state.file.isOpen() || state.madeLater);
   const bool presize = writing && !archive.brokenHeader && entry.packedSize * kMaxExpansion > entry.unpackedSize &&
                        (entry.unpackedSize < kPresizeAlways || archive.file().length() > entry.packedSize);
-  HeldFileSink toFile(state.file, finisher_, presize ? entry.unpackedSize : -1);
+  std::function<bool()> open;
+  if (state.madeLater) open = [this, &archive, &state] { return openOutputNow(archive, state); };
+  HeldFileSink toFile(state.file, finisher_, presize ? entry.unpackedSize : -1, std::move(open));
   DiscardSink discard;
   ByteSink& output = writing ? static_cast<ByteSink&>(toFile) : discard;
   unpacker_.start(output, static_cast<HashType>(entry.hashType), decoder_->threadCount, !state.decodeOnly);
@@ -262,7 +277,8 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   }
   if (!state.decodeOnly && checkable && !hashOk) reportChecksum(archive, last);
   const char16_t letter = options_.commandLetter;
-  if ((letter == u'X' || letter == u'E') && writeData && state.file.isOpen() &&
+  const bool haveFile = state.file.isOpen() || (state.madeLater && !toFile.dropped());
+  if ((letter == u'X' || letter == u'E') && writeData && haveFile &&
       (entry.redirType == RedirNone || (entry.redirType == RedirFileCopy && linkOk))) {
     finishFile(archive, state, toFile, hashOk);
   }
@@ -317,8 +333,61 @@ void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, HeldFi
   if (options_.dropArchiveAttr) entry.attributes &= ~kAttrArchive;
   TimeStamp times[3];
   enabledTimes(entry, times);
-  output.finish(times, !options_.noAttributes, entry.attributes, archiveName_, destPath_);
+  NewFile file;
+  copyBounded(file.path, destPath_, kPathSize);
+  copyBounded(file.entryName, state.name, kPathSize);
+  copyBounded(file.archiveName, archiveName_, kPathSize);
+  file.createFlags = kCreateShareRead | kCreateWriteOnly;
+  file.size = static_cast<uint64_t>(entry.unpackedSize);
+  file.mtime = entry.mtime;
+  file.solid = archive.solid;
+  file.serial = ++filesFinished_;
+  output.finish(file, times, !options_.noAttributes, entry.attributes);
   lastFileOk_ = true;
+}
+
+// A file made when it is written, whose first piece is ready.
+bool ExtractionRun::openOutputNow(ArchiveReader& archive, EntryState& state) {
+  if (prepareOutputFile(archive, state.file)) {
+    if (state.file.isCharOrPipe()) {
+      showMessage(MsgOutputIsDevice, archiveName_, destPath_);
+      failWriteError(archiveName_, destPath_);
+    }
+    return true;
+  }
+  notMadeAfterAll(state.name, archive.solid);
+  state.decodeOnly = true;
+  return false;
+}
+
+// The finisher could not make the file as a new one: something has its
+// name, or a folder on the way is missing. It is made as any file now,
+// asking and reporting as a first attempt would.
+bool ExtractionRun::makeLate(NewFile& file, DiskFile& into) {
+  const bool latest = file.serial == filesFinished_;
+  char16_t first[kPathSize];
+  copyBounded(first, file.path, kPathSize);
+  if (makeOutputFile(file.path, into, file.size, file.mtime, file.archiveName)) {
+    // The entry's service headers, when they are what comes now, go to the
+    // name it got.
+    if (latest && sameText(destPath_, first)) copyBounded(destPath_, file.path, kPathSize);
+    if (into.isCharOrPipe()) {
+      showMessage(MsgOutputIsDevice, file.archiveName, file.path);
+      failWriteError(file.archiveName, file.path);
+    }
+    return true;
+  }
+  notMadeAfterAll(file.entryName, file.solid);
+  if (latest) lastFileOk_ = false;
+  return false;
+}
+
+// An entry whose file the user declined, or that could not be made, was
+// only decoded.
+void ExtractionRun::notMadeAfterAll(const char16_t* name, bool solid) {
+  extractedCount_--;
+  UserInterface* ui = userInterface();
+  if (solid && ui != nullptr) ui->announceEntry(name, false, false, true);
 }
 
 // Ends an entry: counts a match and decides whether the walk goes on. The

@@ -188,6 +188,39 @@ TEST_F(Overwrite, ALaterEntryOfTheSameNameReplacesTheFileJustWritten) {
   }
 }
 
+// Every file of a second run is there already: each is replaced, in order,
+// after at most one question.
+TEST_F(Overwrite, ASecondRunReplacesEveryFileAfterOneQuestion) {
+  for (int i = 0; i < 40; i++) {
+    scratch.write("many/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".txt",
+                  patternBytes(100 + 500 * i, i));
+  }
+  scratch.write("many/large.bin", patternBytes((2 << 20) + 3, 77));
+  for (const char* method : {"0", "3"}) {
+    SCOPED_TRACE(method);
+    pack("many.vek", {"-m", method, "--solid", scratch.path("many").string() + "/"});
+    fs::remove_all(out());
+    options.noPrompts = 1;
+    extract("many.vek");
+    for (const auto& item : fs::recursive_directory_iterator(out())) {
+      if (item.is_regular_file()) scratch.write("out/" + fs::relative(item.path(), out()).string(), "changed");
+    }
+    options.noPrompts = 0;
+    options.overwriteMode = OverwriteAsk;
+    ui.replaceQuestions.clear();
+    ui.replaceAnswers = {AnswerYesToAll};
+    errorState.code = ExitSuccess;
+    extract("many.vek");
+    EXPECT_EQ(errorState.code, ExitSuccess);
+    EXPECT_EQ(ui.replaceQuestions.size(), 1u);
+    EXPECT_EQ(treeOf(out()), treeOf(scratch.path("many")));
+    for (const std::string& name : treeOf(scratch.path("many"))) {
+      if (name.back() == '/') continue;
+      EXPECT_TRUE(readFile(out(name)) == readFile(scratch.path("many/" + name))) << name;
+    }
+  }
+}
+
 TEST_F(Overwrite, FolderEntries) {
   scratch.makeFolder("tree/folder");
   pack("f.vek", {"-m", "0", scratch.path("tree").string() + "/"});
