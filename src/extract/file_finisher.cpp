@@ -107,9 +107,9 @@ bool FileFinisher::holdsFileIn(const char16_t* folder) {
   for (Batch* batch : {&running(), &pending()}) {
     for (uint32_t i = 0; i < batch->count; i++) {
       const char16_t* path = batch->jobs[i].made.path;
-      if (wideLength(path) > length && isPathSeparator(path[length]) && std::memcmp(path, folder, length * 2) == 0) {
-        return true;
-      }
+      const size_t pathLength = wideLength(path);
+      const bool below = pathLength > length && isPathSeparator(path[length]);
+      if ((below || pathLength == length) && std::memcmp(path, folder, length * sizeof(char16_t)) == 0) return true;
     }
   }
   return false;

@@ -74,7 +74,7 @@ class FileFinisher {
   void drain();
   // The same for an owner that unwinds: failed work is left undone.
   void drainQuietly();
-  // A file in hand lies below `folder`.
+  // A file in hand has the name `folder` or lies below it.
   bool holdsFileIn(const char16_t* folder);
 
  private:

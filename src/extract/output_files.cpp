@@ -137,7 +137,8 @@ bool ExtractionRun::makeOutputFile(char16_t* path, DiskFile& file, uint64_t size
 
 void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
   if (options_.testMode) return;
-  // A file in hand made in the folder later would change its time.
+  // A file in hand made in the folder later would change its time; one of
+  // its name comes first.
   if (finisher_.holdsFileIn(destPath_)) finisher_.drain();
   const EntryRecord& entry = archive.fileRecord;
   const bool setAttributes = !options_.noAttributes;

@@ -209,4 +209,17 @@ TEST_F(HostileLinks, NothingOutsideTheDestinationIsReached) {
   }
 }
 
+// The file is replaced by the folder as the overwrite mode says, without an
+// error: it was there before the folder came.
+TEST_F(HostileLinks, AFolderAfterAFileOfItsNameReplacesIt) {
+  options.overwriteMode = 1;
+  makeOutside();
+  scratch.write("t.vek", archive50(fileEntry("x", "1") + folderEntry("x") + fileEntry("x/y.txt", "2")));
+  errorState.code = ExitSuccess;
+  extract("t.vek");
+  EXPECT_EQ(errorState.code, ExitSuccess);
+  EXPECT_TRUE(fs::is_directory(out("x")));
+  EXPECT_EQ(readFile(out("x/y.txt")), "2");
+}
+
 }  // namespace vek
