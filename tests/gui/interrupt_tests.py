@@ -14,21 +14,21 @@ TRIALS = 3
 LETTERS = bytes.maketrans(bytes(range(256)), b"abcdefgh ijklmn\n" * 16)
 
 
-def tree_with_a_large_file(seed):
+def tree_with_a_large_file(seed, large_size=4 << 20):
     """Small files before and after one large file of text that a context
     model decodes slowly enough for a run of a few seconds."""
     rng = random.Random(seed)
     files = {f"a{i:02}/small{i}.txt": rng.randbytes(3000).translate(LETTERS) for i in range(20)}
-    files["m/large.txt"] = rng.randbytes(4 << 20).translate(LETTERS)
+    files["m/large.txt"] = rng.randbytes(large_size).translate(LETTERS)
     files.update({f"z{i:02}/small{i}.txt": f"late {i}\n" * (i + 1) for i in range(20)})
     return files
 
 
-def make_sfx(solid, seed):
+def make_sfx(solid, seed, large_size=4 << 20):
     # The older format puts text in PPMd blocks. Overwrite=1: the run after
     # a stopped one replaces what that left.
     extra = ["--format", "4", "-m", "3"] + (["--solid"] if solid else [])
-    return SelfExtractor("Path={dest}\nOverwrite=1\n", files=tree_with_a_large_file(seed), extra=extra)
+    return SelfExtractor("Path={dest}\nOverwrite=1\n", files=tree_with_a_large_file(seed, large_size), extra=extra)
 
 
 def run_time(gui, sfx, screen):
@@ -107,11 +107,14 @@ def test_cancel_during_a_large_file_solid(gui):
 def test_rerun_after_a_kill_replaces_the_partial_file(gui):
     seed = random.randrange(1 << 30)
     rng = random.Random(seed)
-    sfx = make_sfx(False, seed)
+    # A file reaches the disk when its first 4 MiB are decoded, so the
+    # large file is three times that: a kill in most of its decoding leaves
+    # it partial.
+    sfx = make_sfx(False, seed, 12 << 20)
     length = run_time(gui, sfx, "interrupt-before-kill")
     partial_left = 0
     for trial in range(TRIALS):
-        moment = rng.uniform(0, length)
+        moment = rng.uniform(0.4 * length, 0.9 * length)
         what = f"seed {seed}, trial {trial}: killed {moment:.2f} s after Install"
         program = sfx.start(gui)
         gui.wait(TITLE)
