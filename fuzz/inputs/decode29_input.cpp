@@ -17,6 +17,7 @@
 #include "base/grow_array.h"
 #include "decode/decoder.h"
 #include "fuzz_inputs.h"
+#include "packed_input.h"
 
 using namespace vek;
 
@@ -34,22 +35,6 @@ constexpr size_t kMaxMemoryOutput = 4u << 20;
 constexpr uint32_t kMaxUnpackedSize = 8u << 20;
 
 // Packed bytes straight from the input.
-class InputSource : public ByteSource {
- public:
-  InputSource(const uint8_t* data, size_t size) : data_(data), left_(size) {}
-  int64_t readPacked(uint8_t* destination, size_t count) override {
-    const size_t take = std::min(count, left_);
-    std::memcpy(destination, data_, take);
-    data_ += take;
-    left_ -= take;
-    return static_cast<int64_t>(take);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t left_;
-};
-
 // Copies the start of every piece handed out, so that the sanitizers see
 // the decoder's output read wherever it lies.
 class CopyingSink : public ByteSink {
@@ -65,7 +50,7 @@ class CopyingSink : public ByteSink {
 
 void decodeEntry(Decoder& decoder, const uint8_t* packed, size_t packedSize, uint32_t unpackedSize,
                  bool solid) {
-  InputSource source(packed, packedSize);
+  PackedInput source(packed, packedSize);
   CopyingSink sink;
   decoder.expectedSize = unpackedSize;
   decoder.decode(source, sink, 29, solid);

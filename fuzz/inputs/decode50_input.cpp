@@ -21,6 +21,7 @@
 #include "base/grow_array.h"
 #include "decode/decoder.h"
 #include "fuzz_inputs.h"
+#include "packed_input.h"
 
 using namespace vek;
 
@@ -43,22 +44,6 @@ void* allocateFragments(size_t bytes) {
 }
 
 // Packed bytes straight from the input.
-class InputSource : public ByteSource {
- public:
-  InputSource(const uint8_t* data, size_t size) : data_(data), left_(size) {}
-  int64_t readPacked(uint8_t* destination, size_t count) override {
-    const size_t take = std::min(count, left_);
-    std::memcpy(destination, data_, take);
-    data_ += take;
-    left_ -= take;
-    return static_cast<int64_t>(take);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t left_;
-};
-
 // Copies the start of every piece handed out, so that the sanitizers see
 // the decoder's output read wherever it lies.
 class CopyingSink : public ByteSink {
@@ -73,7 +58,7 @@ class CopyingSink : public ByteSink {
 };
 
 void decodeWith(Decoder& decoder, const uint8_t* packed, size_t packedSize, uint32_t unpackedSize) {
-  InputSource source(packed, packedSize);
+  PackedInput source(packed, packedSize);
   CopyingSink sink;
   decoder.expectedSize = unpackedSize;
   decoder.decode(source, sink, 50, false);

@@ -16,6 +16,7 @@
 #include "crypt/crc32.h"
 #include "decode/decoder.h"
 #include "fuzz_inputs.h"
+#include "packed_input.h"
 
 using namespace vek;
 
@@ -25,22 +26,6 @@ constexpr uint32_t kWindow = 256u << 10;
 // Stated sizes are cut to this, as in fuzz_decode50, a little lower: the
 // output is decoded twice.
 constexpr uint32_t kMaxUnpackedSize = 16u << 20;
-
-class InputSource : public ByteSource {
- public:
-  InputSource(const uint8_t* data, size_t size) : data_(data), left_(size) {}
-  int64_t readPacked(uint8_t* destination, size_t count) override {
-    const size_t take = std::min(count, left_);
-    std::memcpy(destination, data_, take);
-    data_ += take;
-    left_ -= take;
-    return static_cast<int64_t>(take);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t left_;
-};
 
 // What came out, by count and checksum.
 class SummingSink : public ByteSink {
@@ -70,7 +55,7 @@ Outcome decodeOn(uint32_t threads, const uint8_t* packed, size_t packedSize, uin
     decoder.threadedMinSize = 0;
     decoder.prepareWindow(kWindow, false);
     decoder.expectedSize = unpackedSize;
-    InputSource source(packed, packedSize);
+    PackedInput source(packed, packedSize);
     decoder.decode(source, sink, 50, false);
     outcome.inPlace = decoder.endedInPlace();
   } catch (VEK_EXIT code) {

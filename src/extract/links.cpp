@@ -1,6 +1,7 @@
 // Symbolic links, junctions and hard links of an extraction run.
 #include "archive/archive_reader.h"
 #include "archive/extract_options.h"
+#include "base/archived_name.h"
 #include "base/error_state.h"
 #include "base/path_names.h"
 #include "base/wide_text.h"
@@ -23,12 +24,11 @@ bool ExtractionRun::createSymbolicLink(ArchiveReader& archive) {
   const EntryRecord& entry = archive.fileRecord;
   if (archive.format != FormatCurrent) return false;
   char16_t target[kPathSize];
-  copyBounded(target, entry.redirTarget, kPathSize);
   // A Unix link separates with `/`, which a Windows link does not take.
   if (entry.redirType == RedirUnixSymlink) {
-    for (char16_t* c = target; *c != 0; c++) {
-      if (*c == u'/') *c = u'\\';
-    }
+    slashesToBackslashes(entry.redirTarget, target, kPathSize);
+  } else {
+    copyBounded(target, entry.redirTarget, kPathSize);
   }
   if (!options_.allowAbsoluteLinks &&
       (isSystemPath(target) || isQualifiedPath(target) ||
@@ -56,10 +56,7 @@ bool ExtractionRun::createSymbolicLink(ArchiveReader& archive) {
 // relative target from another folder.
 bool ExtractionRun::createHardLink(const char16_t* targetName) {
   char16_t target[kPathSize];
-  copyBounded(target, targetName, kPathSize);
-  for (char16_t* c = target; *c != 0; c++) {
-    if (*c == u'/') *c = u'\\';
-  }
+  slashesToBackslashes(targetName, target, kPathSize);
   if (!exists(target)) return false;
   if (!crossesLink(target, true)) {
     createParentDirs(destPath_, true);

@@ -178,10 +178,7 @@ void ExtractionRun::createDirectoryEntry(ArchiveReader& archive) {
 bool ExtractionRun::copyEarlierFile(DiskFile& file, const char16_t* archiveName,
                                     const char16_t* destination, const char16_t* source) {
   char16_t name[kPathSize];
-  copyBounded(name, source, kPathSize);
-  for (char16_t* c = name; *c != 0; c++) {
-    if (*c == u'/') *c = u'\\';
-  }
+  slashesToBackslashes(source, name, kPathSize);
   DiskFile input;
   if (!input.openWithReport(name)) {
     showMessage(MsgCopyFailed, archiveName, name, destination);
