@@ -260,6 +260,12 @@ bool HeldFileSink::ensureOpen() {
   return !dropping_;
 }
 
+void HeldFileSink::waitForPieces() {
+  if (!writing_) return;
+  finisher_.drain();
+  writing_ = false;
+}
+
 void HeldFileSink::writeAllHere() {
   if (!ensureOpen()) return;
   finisher_.drain();

@@ -138,7 +138,8 @@ class HeldFileSink : public ByteSink {
   static constexpr size_t kPieceSize = 1 << 20;
 
   HeldFileSink(DiskFile& file, FileFinisher& finisher, int64_t presize, std::function<bool()> open);
-  // Waits for a piece still being written: the file may be deleted next.
+  // Waits for a piece still being written, reporting nothing: the file
+  // may be deleted next.
   ~HeldFileSink();
   HeldFileSink(const HeldFileSink&) = delete;
   HeldFileSink& operator=(const HeldFileSink&) = delete;
@@ -151,6 +152,9 @@ class HeldFileSink : public ByteSink {
   bool dropped() const { return dropping_; }
   // Writes everything here and now, with the usual reports.
   void writeAllHere();
+  // Returns when the pieces handed over are written, with the usual
+  // reports: for a file that goes without being finished.
+  void waitForPieces();
   // Hands the file with the rest of its bytes to the finisher; `file` says
   // how to make it when it is not open yet.
   void finish(const NewFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes);

@@ -281,6 +281,8 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   if ((letter == u'X' || letter == u'E') && writeData && haveFile &&
       (entry.redirType == RedirNone || (entry.redirType == RedirFileCopy && linkOk))) {
     finishFile(archive, state, toFile, hashOk);
+  } else {
+    toFile.waitForPieces();
   }
   return true;
 }
@@ -326,7 +328,10 @@ void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, HeldFi
   EntryRecord& entry = archive.fileRecord;
   if (!hashOk) {
     // Without keepBroken the file goes with its state.
-    if (!options_.keepBroken) return;
+    if (!options_.keepBroken) {
+      output.waitForPieces();
+      return;
+    }
     output.writeAllHere();
     state.file.truncateAndRewind(state.file.tell());
   }
