@@ -35,6 +35,9 @@ FileFinisher::FileFinisher(bool threaded, LateFileMaker& maker) : maker_(maker) 
 FileFinisher::~FileFinisher() { drainQuietly(); }
 
 void FileFinisher::writeHeld(DiskFile& file) {
+  // The piece before is written first: the file's position is then this
+  // thread's to read.
+  waitRunning();
   Batch& batch = pending();
   std::swap(batch.piece, spare_);
   spare_.resize(0);
