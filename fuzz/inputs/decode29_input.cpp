@@ -34,7 +34,6 @@ constexpr size_t kMaxMemoryOutput = 4u << 20;
 // at any size. Eight times the larger window still wraps it often.
 constexpr uint32_t kMaxUnpackedSize = 8u << 20;
 
-// Packed bytes straight from the input.
 // Copies the start of every piece handed out, so that the sanitizers see
 // the decoder's output read wherever it lies.
 class CopyingSink : public ByteSink {

@@ -43,7 +43,6 @@ void* allocateFragments(size_t bytes) {
   return bytes > kLargestBlock ? nullptr : std::calloc(bytes, 1);
 }
 
-// Packed bytes straight from the input.
 // Copies the start of every piece handed out, so that the sanitizers see
 // the decoder's output read wherever it lies.
 class CopyingSink : public ByteSink {

@@ -32,6 +32,14 @@ namespace {
 constexpr int64_t kMaxExpansion = 2048;
 constexpr int64_t kPresizeAlways = 100000000;
 
+// What is open under the name is a device or a pipe, not a file: writing
+// to it ends the run.
+void refuseDevice(DiskFile& file, const char16_t* archiveName, const char16_t* path) {
+  if (!file.isCharOrPipe()) return;
+  showMessage(MsgOutputIsDevice, archiveName, path);
+  failWriteError(archiveName, path);
+}
+
 bool isLink(const EntryRecord& entry) {
   return entry.redirType >= RedirUnixSymlink && entry.redirType <= RedirHardLink;
 }
@@ -240,9 +248,8 @@ bool ExtractionRun::writeEntry(ArchiveReader& archive, EntryState& state) {
   EntryRecord& entry = archive.fileRecord;
   const bool noWrite = options_.testMode || state.decodeOnly;
   if (options_.testMode) lastFileOk_ = true;
-  if (!noWrite && options_.commandLetter != u'P' && state.file.isOpen() && state.file.isCharOrPipe()) {
-    showMessage(MsgOutputIsDevice, archiveName_, destPath_);
-    failWriteError(archiveName_, destPath_);
+  if (!noWrite && options_.commandLetter != u'P' && state.file.isOpen()) {
+    refuseDevice(state.file, archiveName_, destPath_);
   }
   if (!state.decodeOnly) extractedCount_++;
 
@@ -354,10 +361,7 @@ void ExtractionRun::finishFile(ArchiveReader& archive, EntryState& state, HeldFi
 // A file made when it is written, whose first piece is ready.
 bool ExtractionRun::openOutputNow(ArchiveReader& archive, EntryState& state) {
   if (prepareOutputFile(archive, state.file)) {
-    if (state.file.isCharOrPipe()) {
-      showMessage(MsgOutputIsDevice, archiveName_, destPath_);
-      failWriteError(archiveName_, destPath_);
-    }
+    refuseDevice(state.file, archiveName_, destPath_);
     return true;
   }
   notMadeAfterAll(state.name, archive.solid);
@@ -376,10 +380,7 @@ bool ExtractionRun::makeLate(NewFile& file, DiskFile& into) {
     // The entry's service headers, when they are what comes now, go to the
     // name it got.
     if (latest && sameText(destPath_, first)) copyBounded(destPath_, file.path, kPathSize);
-    if (into.isCharOrPipe()) {
-      showMessage(MsgOutputIsDevice, file.archiveName, file.path);
-      failWriteError(file.archiveName, file.path);
-    }
+    refuseDevice(into, file.archiveName, file.path);
     return true;
   }
   notMadeAfterAll(file.entryName, file.solid);

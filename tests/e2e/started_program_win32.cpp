@@ -4,24 +4,12 @@
 
 #include "../vekpack/scratch_folder.h"
 #include "started_program.h"
+#include "windows_text_win32.h"
 #include "wine_shell_win32.h"
 
 namespace vek {
 
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                                         static_cast<int>(text.size()));
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
-}
-
-std::wstring quoted(const std::wstring& argument) {
-  if (argument.find_first_of(L" \t") == std::wstring::npos && !argument.empty()) return argument;
-  return L"\"" + argument + L"\"";
-}
 
 // The test's own Ctrl+C: the event goes to every process of the console.
 BOOL WINAPI ignoreControl(DWORD event) { return event == CTRL_C_EVENT; }

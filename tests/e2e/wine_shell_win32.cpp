@@ -2,19 +2,13 @@
 
 #include <windows.h>
 
+#include "windows_text_win32.h"
+
 namespace vek {
 
 namespace {
 
 using UnixFileName = char*(CDECL*)(const wchar_t*);
-
-std::wstring wide(const std::string& utf8) {
-  std::wstring text(utf8.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                                         static_cast<int>(text.size()));
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
-}
 
 // Wine splits the command line as Windows does before it hands it to the
 // Unix program: double quotes around each argument, inner ones escaped.
