@@ -64,9 +64,13 @@ class InterruptTest : public SfxTest, public ::testing::WithParamInterface<Inter
     return Clock::now();
   }
 
-  // A moment at random between the first line and the end of a run.
-  Clock::duration randomMoment() {
-    std::uniform_int_distribution<int64_t> ticks(0, runTime_.count());
+  // A moment at random between the first line and the end of a run, or,
+  // for a kill, within its later part: the large file takes most of the
+  // run and reaches the disk with its first decoded piece, so a kill
+  // there leaves it partial.
+  Clock::duration randomMoment(bool late = false) {
+    std::uniform_int_distribution<int64_t> ticks(late ? runTime_.count() * 2 / 5 : 0, late ? runTime_.count() * 9 / 10
+                                                                                         : runTime_.count());
     return Clock::duration(ticks(random_));
   }
 
@@ -134,7 +138,7 @@ TEST_P(InterruptTest, RerunAfterAKillReplacesThePartialFile) {
   int partialLeft = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     const std::string destination = "out" + std::to_string(trial);
-    const Clock::duration moment = randomMoment();
+    const Clock::duration moment = randomMoment(true);
     SCOPED_TRACE(destination + ": killed " +
                  std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(moment).count()) +
                  " us after the first line");
