@@ -51,53 +51,62 @@ void Decoder::decodeSymbols50(bool solid) {
       in = CachedBitReader(input_);
       safeLimit = safeLimit_;
     }
-    if (((flushLimit - pos) & mask) < kMaxMatch && flushLimit != pos) {
+    if (((flushLimit - pos) & mask) <= kMaxMatch && flushLimit != pos) {
       writePos_ = pos;
       flushWindow();
       flushLimit = flushLimit_;
       if (static_cast<int64_t>(producedSize_) > static_cast<int64_t>(expectedSize)) return;
     }
 
-    in.ensure(kMainSymbolBits);
-    const uint32_t symbol = decodeMainSymbol50(in, tables_.main);
-    if (symbol < 256) {
-      if constexpr (Split) {
-        split_.at(pos++) = static_cast<uint8_t>(symbol);
+    // Symbols up to `runEnd` need neither check: no match from there can
+    // reach the unwritten data or the window's end.
+    const uint32_t runEnd = runEnd50(pos, flushLimit);
+    do {
+      in.ensure(kMaxCodeBits);
+      const uint32_t symbol = decodeMainSymbol50(in, tables_.main);
+      if (symbol < 256) {
+        if constexpr (Split) {
+          split_.at(pos++) = static_cast<uint8_t>(symbol);
+        } else {
+          window[pos++] = static_cast<uint8_t>(symbol);
+        }
+      } else if (symbol >= kSymbolMatch0) {
+        in.ensure(kLengthExtraBits);
+        uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+        in.ensure(kDistanceBits);
+        const uint32_t distance = readDistance(in, decodeSmallSymbol50(in, tables_.dist), tables_.lowDist);
+        length += lengthBonus(distance);
+        repDist_[3] = repDist_[2];
+        repDist_[2] = repDist_[1];
+        repDist_[1] = repDist_[0];
+        repDist_[0] = distance;
+        lastLength_ = length;
+        pos = copyMatch(pos, length, distance);
+      } else if (symbol >= kSymbolRepeat0) {
+        const uint32_t index = symbol - kSymbolRepeat0;
+        const uint32_t distance = repDist_[index];
+        for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
+        repDist_[0] = distance;
+        in.ensure(kMaxCodeBits + kLengthExtraBits);
+        const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables_.repLen));
+        lastLength_ = length;
+        pos = copyMatch(pos, length, distance);
+      } else if (symbol == kSymbolLastLength) {
+        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
       } else {
-        window[pos++] = static_cast<uint8_t>(symbol);
+        FilterRecord record;
+        input_ = in.reader();
+        if (!readFilterRecord(record)) goto stop;
+        writePos_ = pos;
+        queueFilter(record);
+        in = CachedBitReader(input_);
+        safeLimit = safeLimit_;
+        flushLimit = flushLimit_;
+        break;
       }
-    } else if (symbol >= kSymbolMatch0) {
-      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
-      in.ensure(kDistanceBits);
-      const uint32_t distance = readDistance(in, decodeSymbol(in, tables_.dist), tables_.lowDist);
-      length += lengthBonus(distance);
-      repDist_[3] = repDist_[2];
-      repDist_[2] = repDist_[1];
-      repDist_[1] = repDist_[0];
-      repDist_[0] = distance;
-      lastLength_ = length;
-      pos = copyMatch(pos, length, distance);
-    } else if (symbol >= kSymbolRepeat0) {
-      const uint32_t index = symbol - kSymbolRepeat0;
-      const uint32_t distance = repDist_[index];
-      for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
-      repDist_[0] = distance;
-      const uint32_t length = lengthFromSlot(in, decodeSymbol(in, tables_.repLen));
-      lastLength_ = length;
-      pos = copyMatch(pos, length, distance);
-    } else if (symbol == kSymbolLastLength) {
-      if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
-    } else {
-      FilterRecord record;
-      input_ = in.reader();
-      if (!readFilterRecord(record)) break;
-      writePos_ = pos;
-      queueFilter(record);
-      in = CachedBitReader(input_);
-      safeLimit = safeLimit_;
-      flushLimit = flushLimit_;
-    }
+    } while (pos < runEnd && in.pos() < safeLimit);
   }
+stop:
   writePos_ = pos;
   flushWindow();
 }

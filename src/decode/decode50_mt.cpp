@@ -270,7 +270,7 @@ void Decoder::decodeMethod50Mt(bool solid) {
 }
 
 bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
-  if (((flushLimit - pos) & windowMask_) >= kMaxMatch || flushLimit == pos) return true;
+  if (((flushLimit - pos) & windowMask_) > kMaxMatch || flushLimit == pos) return true;
   writePos_ = pos;
   flushWindow();
   flushLimit = flushLimit_;
@@ -419,40 +419,46 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
       more = false;
       break;
     }
-    in.ensure(kMainSymbolBits);
-    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
-    if (symbol < 256) {
-      window[pos++] = static_cast<uint8_t>(symbol);
-    } else if (symbol >= kSymbolMatch0) {
-      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
-      in.ensure(kDistanceBits);
-      const uint32_t distance = readDistance(in, decodeSymbol(in, tables.dist), tables.lowDist);
-      length += lengthBonus(distance);
-      repDist_[3] = repDist_[2];
-      repDist_[2] = repDist_[1];
-      repDist_[1] = repDist_[0];
-      repDist_[0] = distance;
-      lastLength_ = length;
-      pos = copyMatch(pos, length, distance);
-    } else if (symbol >= kSymbolRepeat0) {
-      const uint32_t index = symbol - kSymbolRepeat0;
-      const uint32_t distance = repDist_[index];
-      for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
-      repDist_[0] = distance;
-      const uint32_t length = lengthFromSlot(in, decodeSymbol(in, tables.repLen));
-      lastLength_ = length;
-      pos = copyMatch(pos, length, distance);
-    } else if (symbol == kSymbolLastLength) {
-      if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
-    } else {
-      BitReader at = in.reader();
-      FilterRecord record;
-      readFilterRecord50(at, record);
-      in = CachedBitReader(at);
-      writePos_ = pos;
-      queueFilter(record);
-      flushLimit = flushLimit_;
-    }
+    const uint32_t runEnd = runEnd50(pos, flushLimit);
+    do {
+      in.ensure(kMaxCodeBits);
+      const uint32_t symbol = decodeMainSymbol50(in, tables.main);
+      if (symbol < 256) {
+        window[pos++] = static_cast<uint8_t>(symbol);
+      } else if (symbol >= kSymbolMatch0) {
+        in.ensure(kLengthExtraBits);
+        uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+        in.ensure(kDistanceBits);
+        const uint32_t distance = readDistance(in, decodeSmallSymbol50(in, tables.dist), tables.lowDist);
+        length += lengthBonus(distance);
+        repDist_[3] = repDist_[2];
+        repDist_[2] = repDist_[1];
+        repDist_[1] = repDist_[0];
+        repDist_[0] = distance;
+        lastLength_ = length;
+        pos = copyMatch(pos, length, distance);
+      } else if (symbol >= kSymbolRepeat0) {
+        const uint32_t index = symbol - kSymbolRepeat0;
+        const uint32_t distance = repDist_[index];
+        for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
+        repDist_[0] = distance;
+        in.ensure(kMaxCodeBits + kLengthExtraBits);
+        const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables.repLen));
+        lastLength_ = length;
+        pos = copyMatch(pos, length, distance);
+      } else if (symbol == kSymbolLastLength) {
+        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+      } else {
+        BitReader at = in.reader();
+        FilterRecord record;
+        readFilterRecord50(at, record);
+        in = CachedBitReader(at);
+        writePos_ = pos;
+        queueFilter(record);
+        flushLimit = flushLimit_;
+        break;
+      }
+    } while (pos < runEnd && in.pos() < limit);
   }
   slot.reader = in.reader();
   writePos_ = pos;

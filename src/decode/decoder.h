@@ -94,6 +94,7 @@ class Decoder : private PpmByteSource {
   void decodeMethod50(bool solid);
   template <bool Split>
   void decodeSymbols50(bool solid);
+  uint32_t runEnd50(uint32_t pos, uint32_t flushLimit) const;
   bool readBlockHeader();
   bool readTables50();
   bool readFilterRecord(FilterRecord& record);
@@ -229,6 +230,19 @@ inline void copyFirstAndLast(uint8_t* out, const uint8_t* in, uint32_t length) {
   std::memcpy(&last, in + length - sizeof last, sizeof last);
   std::memcpy(out, &first, sizeof first);
   std::memcpy(out + length - sizeof last, &last, sizeof last);
+}
+
+// Where a run of symbols from `pos` on must stop for the write-out check
+// and the window's end: a match begun before it ends before both. Near
+// either, it is 0, and symbols are checked one at a time (a match may
+// wrap to a position below any other bound).
+inline uint32_t Decoder::runEnd50(uint32_t pos, uint32_t flushLimit) const {
+  const uint32_t ahead = flushLimit == pos ? windowSize_ : (flushLimit - pos) & windowMask_;
+  if (ahead <= kMaxMatch || windowSize_ <= kMaxMatch) return 0;
+  const uint32_t beforeFlush = pos + (ahead - kMaxMatch);
+  const uint32_t beforeEnd = windowSize_ - kMaxMatch;
+  const uint32_t end = beforeFlush < beforeEnd ? beforeFlush : beforeEnd;
+  return end > pos ? end : 0;
 }
 
 // Each output byte equals the one `distance` bytes before it. Away from the

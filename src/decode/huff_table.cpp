@@ -20,7 +20,7 @@ void fillQuickTable(HuffTable& table) {
     uint32_t index = table.firstIndex[length];
     for (uint32_t c = table.limits[length - 1] >> shift; c < end; c += run, index++) {
       const uint16_t symbol = index < table.symbolCount ? table.sortedSymbols[index] : 0;
-      const auto entry = static_cast<uint16_t>(symbol | (length << 12));
+      const auto entry = static_cast<uint16_t>(symbol << HuffTable::kQuickLengthBits | length);
       std::fill_n(table.quick + c, run, entry);
     }
   }
@@ -53,7 +53,8 @@ void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   }
 
   // Only the main alphabets are large enough to gain from the bigger table.
-  table.quickBits = (count == 298 || count == 299 || count == kMainSymbols) ? 10 : 7;
+  table.quickBits = (count == 298 || count == 299 || count == kMainSymbols) ? HuffTable::kMaxQuickBits
+                                                                        : HuffTable::kSmallQuickBits;
   fillQuickTable(table);
 }
 

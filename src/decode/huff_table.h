@@ -12,6 +12,8 @@ namespace vek {
 struct HuffTable {
   static constexpr uint32_t kMaxSymbols = kMainSymbols;
   static constexpr uint32_t kMaxQuickBits = 10;
+  // For the smaller alphabets.
+  static constexpr uint32_t kSmallQuickBits = 7;
 
   uint32_t symbolCount;
   // limits[L]: the left-aligned 16-bit value of the first code that is
@@ -20,9 +22,12 @@ struct HuffTable {
   // firstIndex[L]: where the symbols of length L start in sortedSymbols.
   uint32_t firstIndex[16];
   uint32_t quickBits;
-  // By the first quickBits bits of a code: its symbol in the low 12 bits,
-  // its length in the high 4. Only the entries below
-  // limits[quickBits] are filled.
+  // By the first quickBits bits of a code: its length in the low
+  // kQuickLengthBits bits, its symbol above them; the length so is a shift
+  // count as it stands. Only the entries below limits[quickBits] are
+  // filled.
+  static constexpr uint32_t kQuickLengthBits = 6;
+  static_assert(kMaxSymbols << kQuickLengthBits <= 0xFFFF);
   uint16_t quick[1 << kMaxQuickBits];
   uint16_t sortedSymbols[kMaxSymbols];
 };
@@ -61,8 +66,8 @@ inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16();
   if (v < table.limits[table.quickBits]) {
     const uint32_t entry = table.quick[v >> (16 - table.quickBits)];
-    input.skipBits(entry >> 12);
-    return entry & 0xFFF;
+    input.skipBits(entry & ((1u << HuffTable::kQuickLengthBits) - 1));
+    return entry >> HuffTable::kQuickLengthBits;
   }
   const uint32_t found = decodeLongSymbol(table, v);
   input.skipBits(found >> 16);
@@ -76,9 +81,11 @@ template <uint32_t QuickBits, typename Reader>
 inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16();
   if (v < table.limits[QuickBits]) {
-    const uint32_t entry = table.quick[v >> (16 - QuickBits)];
-    input.skipBits(entry >> 12);
-    return entry & 0xFFF;
+    // The index comes from the held bits by one shift, not from v: one
+    // step less between one symbol and the next.
+    const uint32_t entry = table.quick[input.template peekTop<QuickBits>()];
+    input.skipBits(entry & ((1u << HuffTable::kQuickLengthBits) - 1));
+    return entry >> HuffTable::kQuickLengthBits;
   }
   const uint32_t found = decodeLongSymbol(table, v);
   input.skipBits(found >> 16);
@@ -89,6 +96,12 @@ inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
 template <typename Reader>
 inline uint32_t decodeMainSymbol50(Reader& input, const HuffTable& table) {
   return decodeSymbolWith<HuffTable::kMaxQuickBits>(input, table);
+}
+
+// Its distance, low-distance and repeated-length tables.
+template <typename Reader>
+inline uint32_t decodeSmallSymbol50(Reader& input, const HuffTable& table) {
+  return decodeSymbolWith<HuffTable::kSmallQuickBits>(input, table);
 }
 
 }  // namespace vek

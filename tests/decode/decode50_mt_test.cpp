@@ -229,22 +229,46 @@ TEST(MtDecodeTest, SymbolReadAtTheEndOfTheData) {
 // Hand-made streams for what the compressor does not make on purpose.
 class MtScriptTest : public ::testing::Test {
  protected:
-  Bytes decodeWith(const Script50& script, uint32_t threads) {
+  Bytes decodeWith(const Script50& script, uint32_t threads, uint32_t window = 0x40000) {
     Decoder decoder;
     decoder.threadCount = threads;
     decoder.threadedMinSize = 0;
-    decoder.prepareWindow(0x40000, false);
+    decoder.prepareWindow(window, false);
     MemorySource source(script.stream.bytes());
     VectorSink sink;
     decoder.expectedSize = script.want.size();
     decoder.decode(source, sink, 50, false);
     return sink.bytes;
   }
-  void expectAlike(const Script50& script) {
-    EXPECT_TRUE(decodeWith(script, 1) == script.want);
-    for (uint32_t threads : {2u, 3u}) EXPECT_TRUE(decodeWith(script, threads) == script.want) << threads;
+  void expectAlike(const Script50& script, uint32_t window = 0x40000) {
+    EXPECT_TRUE(decodeWith(script, 1, window) == script.want);
+    for (uint32_t threads : {2u, 3u}) {
+      EXPECT_TRUE(decodeWith(script, threads, window) == script.want) << threads;
+    }
   }
 };
+
+// The longest match can end exactly where the bytes not yet written out
+// begin, in a replayed block and in one decoded straight into the window.
+TEST_F(MtScriptTest, ALongestMatchEndingAtTheUnwrittenDataIsWrittenOut) {
+  const uint32_t window = 0x100000;
+  const uint32_t distance = 0x40001;
+  const uint32_t longest = Script50::longestMatch(distance);
+  for (uint32_t blockSize : {0x10000u, window}) {
+    Script50 s;
+    s.stream.tables();
+    for (uint32_t left = window - longest; left > 0;) {
+      const uint32_t n = std::min(left, blockSize);
+      s.literals(noiseBytes(n, left));
+      left -= n;
+      if (left > 0) s.stream.endBlock({.last = false});
+    }
+    s.match(longest, distance);
+    s.literals(noiseBytes(3000, 8));
+    s.stream.endBlock();
+    expectAlike(s, window);
+  }
+}
 
 // A block without tables goes on with the tables of the block before it,
 // whichever slot and pass that block was decoded in.

@@ -256,6 +256,29 @@ TEST_F(Decode50Test, WindowWrapsManyTimes) {
   EXPECT_TRUE(differ.first == got.end()) << "first difference at " << (differ.first - got.begin());
 }
 
+// The longest match can end exactly where the bytes not yet written out
+// begin; they must go out before the next byte lands on them. At most one
+// step before that point is a single symbol checked on its own.
+TEST_F(Decode50Test, ALongestMatchEndingAtTheUnwrittenDataIsWrittenOut) {
+  const uint32_t window = 0x100000;
+  decoder.prepareWindow(window, false);
+  // Reached by literals alone, and by short matches after them.
+  for (uint32_t shortMatches : {0u, 1u, 2u, 7u}) {
+    Script50 s;
+    s.stream.tables();
+    const uint32_t distance = 0x40001;
+    const uint32_t longest = Script50::longestMatch(distance);
+    s.literals(noiseBytes(window - longest - 2 * shortMatches, 7));
+    for (uint32_t i = 0; i < shortMatches; i++) s.match(2, 1);
+    s.match(longest, distance);
+    s.literals(noiseBytes(3000, 8));
+    s.stream.endBlock();
+    const std::vector<uint8_t> got = decodeScript(s);
+    ASSERT_EQ(got.size(), s.want.size()) << shortMatches << " short matches";
+    EXPECT_TRUE(got == s.want) << shortMatches << " short matches";
+  }
+}
+
 TEST_F(Decode50Test, SolidEntriesKeepWindowTablesAndDistances) {
   Script50 s;
   s.stream.tables();
