@@ -254,6 +254,21 @@ inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distan
   uint8_t* out = window_ + to;
   const uint8_t* in = window_ + source;
   if (distance < 8) {
+    if (distance == 1) {
+      // A run of one byte: whole words of it, the last ending with the match.
+      const uint64_t word = *in * 0x0101010101010101ull;
+      if (length >= 8) {
+        for (uint32_t i = 0; i + 8 <= length; i += 8) std::memcpy(out + i, &word, 8);
+        std::memcpy(out + length - 8, &word, 8);
+      } else if (length >= 4) {
+        std::memcpy(out, &word, 4);
+        std::memcpy(out + length - 4, &word, 4);
+      } else {
+        std::memcpy(out, &word, 2);
+        std::memcpy(out + length - 2, &word, 2);
+      }
+      return to + length;
+    }
     // Overlapping: bytes written by the match are read again.
     for (uint32_t i = 0; i < length; i++) out[i] = in[i];
     return to + length;
