@@ -30,6 +30,13 @@ void Decoder::decodeSymbols50(bool solid) {
   const uint32_t mask = windowMask_;
   bool blocksInPlace = true;
   uint8_t* const window = window_;  // null for a split window
+  const auto copy = [this](uint32_t to, uint32_t length, uint32_t distance) {
+    if constexpr (Split) {
+      return copyMatchMasked(to, length, distance);
+    } else {
+      return copyMatchInWindow(to, length, distance);
+    }
+  };
   for (;;) {
     pos &= mask;
     if (in.pos() >= safeLimit) {
@@ -81,7 +88,7 @@ void Decoder::decodeSymbols50(bool solid) {
         repDist_[1] = repDist_[0];
         repDist_[0] = distance;
         lastLength_ = length;
-        pos = copyMatch(pos, length, distance);
+        pos = copy(pos, length, distance);
       } else if (symbol >= kSymbolRepeat0) {
         const uint32_t index = symbol - kSymbolRepeat0;
         const uint32_t distance = repDist_[index];
@@ -90,9 +97,9 @@ void Decoder::decodeSymbols50(bool solid) {
         in.ensure(kMaxCodeBits + kLengthExtraBits);
         const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables_.repLen));
         lastLength_ = length;
-        pos = copyMatch(pos, length, distance);
+        pos = copy(pos, length, distance);
       } else if (symbol == kSymbolLastLength) {
-        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+        if (lastLength_ != 0) pos = copy(pos, lastLength_, repDist_[0]);
       } else {
         FilterRecord record;
         input_ = in.reader();

@@ -351,10 +351,10 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
         repDist_[1] = repDist_[0];
         repDist_[0] = item->value;
         lastLength_ = item->length;
-        pos = copyMatch(pos, item->length, item->value);
+        pos = copyMatchInWindow(pos, item->length, item->value);
         break;
       case DecodedItem::RepeatLast:
-        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+        if (lastLength_ != 0) pos = copyMatchInWindow(pos, lastLength_, repDist_[0]);
         break;
       case DecodedItem::RepeatDist: {
         const uint32_t index = item->value;
@@ -362,7 +362,7 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
         for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
         repDist_[0] = distance;
         lastLength_ = item->length;
-        pos = copyMatch(pos, item->length, distance);
+        pos = copyMatchInWindow(pos, item->length, distance);
         break;
       }
       case DecodedItem::Filter: {
@@ -436,7 +436,7 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
         repDist_[1] = repDist_[0];
         repDist_[0] = distance;
         lastLength_ = length;
-        pos = copyMatch(pos, length, distance);
+        pos = copyMatchInWindow(pos, length, distance);
       } else if (symbol >= kSymbolRepeat0) {
         const uint32_t index = symbol - kSymbolRepeat0;
         const uint32_t distance = repDist_[index];
@@ -445,9 +445,9 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
         in.ensure(kMaxCodeBits + kLengthExtraBits);
         const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables.repLen));
         lastLength_ = length;
-        pos = copyMatch(pos, length, distance);
+        pos = copyMatchInWindow(pos, length, distance);
       } else if (symbol == kSymbolLastLength) {
-        if (lastLength_ != 0) pos = copyMatch(pos, lastLength_, repDist_[0]);
+        if (lastLength_ != 0) pos = copyMatchInWindow(pos, lastLength_, repDist_[0]);
       } else {
         BitReader at = in.reader();
         FilterRecord record;

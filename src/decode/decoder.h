@@ -84,6 +84,8 @@ class Decoder : private PpmByteSource {
   uint8_t& windowByte(uint32_t pos) { return isSplit_ ? split_.at(pos) : window_[pos]; }
   // Both copy a match to window position `to` and return the position after it.
   uint32_t copyMatch(uint32_t to, uint32_t length, uint32_t distance);
+  // The same for a window known to be contiguous.
+  uint32_t copyMatchInWindow(uint32_t to, uint32_t length, uint32_t distance);
   uint32_t copyMatchMasked(uint32_t to, uint32_t length, uint32_t distance);
   void growWindowKeeping(uint8_t* grown, uint32_t size);
   uint8_t* windowPiece(uint32_t pos, uint32_t length, uint32_t& pieceLength);
@@ -248,9 +250,13 @@ inline uint32_t Decoder::runEnd50(uint32_t pos, uint32_t flushLimit) const {
 // Each output byte equals the one `distance` bytes before it. Away from the
 // window's end the copy works on the memory directly.
 inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distance) {
+  return isSplit_ ? copyMatchMasked(to, length, distance) : copyMatchInWindow(to, length, distance);
+}
+
+inline uint32_t Decoder::copyMatchInWindow(uint32_t to, uint32_t length, uint32_t distance) {
   const uint32_t source = to - distance;
   const uint32_t fastLimit = windowSize_ - kMaxMatch;
-  if (isSplit_ || source >= fastLimit || to >= fastLimit) return copyMatchMasked(to, length, distance);
+  if (source >= fastLimit || to >= fastLimit) return copyMatchMasked(to, length, distance);
   uint8_t* out = window_ + to;
   const uint8_t* in = window_ + source;
   if (distance < 8) {

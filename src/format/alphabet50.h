@@ -57,7 +57,10 @@ inline SlotCode distanceSlot(uint32_t distance) {
 // New matches at longer distances are sent this much shorter: they must be
 // longer to pay off. The decoder adds it back.
 inline uint32_t lengthBonus(uint32_t distance) {
-  return (distance > 0x100 ? 1u : 0u) + (distance > 0x2000 ? 1u : 0u) + (distance > 0x40000 ? 1u : 0u);
+  // Each comparison as the sign of a 64-bit difference: decoders meet
+  // distances in no order a branch could predict.
+  const uint64_t d = distance;
+  return static_cast<uint32_t>(((0x100 - d) >> 63) + ((0x2000 - d) >> 63) + ((0x40000 - d) >> 63));
 }
 
 }  // namespace vek
