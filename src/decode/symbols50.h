@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "decode/bit_reader.h"
@@ -18,36 +19,29 @@ inline constexpr uint32_t kDistanceBits = kMaxCodeBits + 26 + kMaxCodeBits;
 static_assert(kMaxCodeBits + kLengthExtraBits <= CachedBitReader::kHeldAfterRefill);
 static_assert(kDistanceBits <= CachedBitReader::kHeldAfterRefill);
 
-// Where the lengths and distances of a slot begin, and how many extra
-// bits they take: looked up, not computed, which keeps the slot's value
-// off the path to the next symbol.
-struct SlotBase {
-  uint32_t base;
-  uint32_t extraBits;
-};
+// How many extra bits a length or distance slot takes: computed, which is
+// quicker than a load, and the next code waits for it.
+constexpr uint32_t lengthExtraBits(uint32_t slot) { return std::max(slot >> 2, 1u) - 1; }
+constexpr uint32_t distanceExtraBits(uint32_t slot) { return std::max(slot >> 1, 1u) - 1; }
 
-constexpr SlotBase lengthSlotBase(uint32_t slot) {
-  if (slot < 8) return {slot + 2, 0};
-  const uint32_t extraBits = slot / 4 - 1;
-  return {2 + ((4 | (slot & 3)) << extraBits), extraBits};
+// Where a slot's lengths and distances begin: looked up, off that path.
+constexpr uint32_t lengthBase(uint32_t slot) {
+  return slot < 8 ? slot + 2 : 2 + ((4 | (slot & 3)) << lengthExtraBits(slot));
+}
+constexpr uint32_t distanceBase(uint32_t slot) {
+  return slot < 4 ? slot + 1 : ((2 | (slot & 1)) << distanceExtraBits(slot)) + 1;
 }
 
-constexpr SlotBase distanceSlotBase(uint32_t slot) {
-  if (slot < 4) return {slot + 1, 0};
-  const uint32_t extraBits = slot / 2 - 1;
-  return {((2 | (slot & 1)) << extraBits) + 1, extraBits};
-}
-
-template <uint32_t Count, SlotBase (*Entry)(uint32_t)>
-struct SlotTable {
-  SlotBase slots[Count];
-  constexpr SlotTable() : slots() {
-    for (uint32_t i = 0; i < Count; i++) slots[i] = Entry(i);
+template <uint32_t Count, uint32_t (*Base)(uint32_t)>
+struct SlotBases {
+  uint32_t base[Count];
+  constexpr SlotBases() : base() {
+    for (uint32_t i = 0; i < Count; i++) base[i] = Base(i);
   }
 };
 
-inline constexpr SlotTable<kRepeatLengthSymbols, lengthSlotBase> kLengthSlotTable;
-inline constexpr SlotTable<kDistanceSymbols, distanceSlotBase> kDistanceSlotTable;
+inline constexpr SlotBases<kRepeatLengthSymbols, lengthBase> kLengthBases;
+inline constexpr SlotBases<kDistanceSymbols, distanceBase> kDistanceBases;
 
 // The next `count` bits, 0 to 32 of them.
 template <typename Reader>
@@ -60,8 +54,7 @@ inline uint32_t readUpTo32(Reader& in, uint32_t count) {
 // A match length from its slot (below kRepeatLengthSymbols) and extra bits.
 template <typename Reader>
 inline uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
-  const SlotBase s = kLengthSlotTable.slots[slot];
-  return s.base + in.readBits(s.extraBits);
+  return kLengthBases.base[slot] + in.readBits(lengthExtraBits(slot));
 }
 
 // A match distance from its slot (below kDistanceSymbols), extra bits and
@@ -69,11 +62,12 @@ inline uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
 template <typename Reader>
 __attribute__((always_inline)) inline uint32_t readDistance(Reader& in, uint32_t slot,
                                                             const HuffTable& lowDistTable) {
-  const SlotBase s = kDistanceSlotTable.slots[slot];
-  if (s.extraBits < 4) return s.base + readUpTo32(in, s.extraBits);
+  const uint32_t extraBits = distanceExtraBits(slot);
+  const uint32_t base = kDistanceBases.base[slot];
+  if (extraBits < 4) return base + readUpTo32(in, extraBits);
   // The low four bits have a code of their own.
-  const uint32_t high = readUpTo32(in, s.extraBits - 4) << 4;
-  return s.base + high + decodeSmallSymbol50(in, lowDistTable);
+  const uint32_t high = readUpTo32(in, extraBits - 4) << 4;
+  return base + high + decodeSmallSymbol50(in, lowDistTable);
 }
 
 }  // namespace vek
