@@ -84,6 +84,7 @@ class CachedBitReader {
   }
   uint32_t peekBits16() const { return static_cast<uint32_t>(cache_ >> 48); }
   uint32_t peekBits32() const { return static_cast<uint32_t>(cache_ >> 32); }
+  uint64_t peekBits64() const { return cache_; }
   template <uint32_t N>
   uint32_t peekTop() const {
     return static_cast<uint32_t>(cache_ >> (64 - N));

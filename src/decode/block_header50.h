@@ -3,6 +3,7 @@
 
 #include "decode/bit_reader.h"
 #include "decode/huff_table.h"
+#include "decode/symbols50.h"
 #include "format/alphabet50.h"
 
 namespace vek {
@@ -78,6 +79,7 @@ bool readTableSet50(BitReader& input, HuffTableSet& tables, Ensure&& ensure) {
   buildTable(next, kLowDistanceSymbols, tables.lowDist);
   next += kLowDistanceSymbols;
   buildTable(next, kRepeatLengthSymbols, tables.repLen);
+  foldTables50(tables);
   return true;
 }
 

@@ -133,20 +133,20 @@ void decodeBlockItems(BlockSlot50& slot) {
       }
     }
     items.reserve();
-    in.ensure(kMaxCodeBits);
-    const uint32_t symbol = decodeMainSymbol50(in, tables.main);
+    in.ensure(kMainStepBits);
+    uint32_t lengthBits = 0;
+    const uint32_t symbol = decodeMainStep50(in, tables.main, lengthBits);
     if (symbol < 256) {
       items.literal(symbol);
     } else if (symbol >= kSymbolMatch0) {
-      in.ensure(kLengthExtraBits);
-      uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+      uint32_t length = lengthFromSlot(symbol - kSymbolMatch0, lengthBits);
       in.ensure(kDistanceBits);
-      const uint32_t distance = readDistance(in, decodeSmallSymbol50(in, tables.dist), tables.lowDist);
+      const uint32_t distance = readDistance(in, tables.dist, tables.lowDist);
       length += lengthBonus(distance);
       items.item(DecodedItem::Match, length, distance);
     } else if (symbol >= kSymbolRepeat0) {
       in.ensure(kMaxCodeBits + kLengthExtraBits);
-      const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables.repLen));
+      const uint32_t length = readRepeatLength(in, tables.repLen);
       items.item(DecodedItem::RepeatDist, length, symbol - kSymbolRepeat0);
     } else if (symbol == kSymbolLastLength) {
       items.item(DecodedItem::RepeatLast, 0, 0);

@@ -69,8 +69,9 @@ void Decoder::decodeSymbols50(bool solid) {
     // reach the unwritten data or the window's end.
     const uint32_t runEnd = runEnd50(pos, flushLimit);
     do {
-      in.ensure(kMaxCodeBits);
-      const uint32_t symbol = decodeMainSymbol50(in, tables_.main);
+      in.ensure(kMainStepBits);
+      uint32_t lengthBits = 0;
+      const uint32_t symbol = decodeMainStep50(in, tables_.main, lengthBits);
       if (symbol < 256) {
         if constexpr (Split) {
           split_.at(pos++) = static_cast<uint8_t>(symbol);
@@ -78,10 +79,9 @@ void Decoder::decodeSymbols50(bool solid) {
           window[pos++] = static_cast<uint8_t>(symbol);
         }
       } else if (symbol >= kSymbolMatch0) {
-        in.ensure(kLengthExtraBits);
-        uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+        uint32_t length = lengthFromSlot(symbol - kSymbolMatch0, lengthBits);
         in.ensure(kDistanceBits);
-        const uint32_t distance = readDistance(in, decodeSmallSymbol50(in, tables_.dist), tables_.lowDist);
+        const uint32_t distance = readDistance(in, tables_.dist, tables_.lowDist);
         length += lengthBonus(distance);
         repDist_[3] = repDist_[2];
         repDist_[2] = repDist_[1];
@@ -95,7 +95,7 @@ void Decoder::decodeSymbols50(bool solid) {
         for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
         repDist_[0] = distance;
         in.ensure(kMaxCodeBits + kLengthExtraBits);
-        const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables_.repLen));
+        const uint32_t length = readRepeatLength(in, tables_.repLen);
         lastLength_ = length;
         pos = copy(pos, length, distance);
       } else if (symbol == kSymbolLastLength) {

@@ -421,15 +421,15 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
     }
     const uint32_t runEnd = runEnd50(pos, flushLimit);
     do {
-      in.ensure(kMaxCodeBits);
-      const uint32_t symbol = decodeMainSymbol50(in, tables.main);
+      in.ensure(kMainStepBits);
+      uint32_t lengthBits = 0;
+      const uint32_t symbol = decodeMainStep50(in, tables.main, lengthBits);
       if (symbol < 256) {
         window[pos++] = static_cast<uint8_t>(symbol);
       } else if (symbol >= kSymbolMatch0) {
-        in.ensure(kLengthExtraBits);
-        uint32_t length = lengthFromSlot(in, symbol - kSymbolMatch0);
+        uint32_t length = lengthFromSlot(symbol - kSymbolMatch0, lengthBits);
         in.ensure(kDistanceBits);
-        const uint32_t distance = readDistance(in, decodeSmallSymbol50(in, tables.dist), tables.lowDist);
+        const uint32_t distance = readDistance(in, tables.dist, tables.lowDist);
         length += lengthBonus(distance);
         repDist_[3] = repDist_[2];
         repDist_[2] = repDist_[1];
@@ -443,7 +443,7 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
         for (uint32_t i = index; i > 0; i--) repDist_[i] = repDist_[i - 1];
         repDist_[0] = distance;
         in.ensure(kMaxCodeBits + kLengthExtraBits);
-        const uint32_t length = lengthFromSlot(in, decodeSmallSymbol50(in, tables.repLen));
+        const uint32_t length = readRepeatLength(in, tables.repLen);
         lastLength_ = length;
         pos = copyMatchInWindow(pos, length, distance);
       } else if (symbol == kSymbolLastLength) {

@@ -51,23 +51,95 @@ inline uint32_t readUpTo32(Reader& in, uint32_t count) {
   return value;
 }
 
-// A match length from its slot (below kRepeatLengthSymbols) and extra bits.
-template <typename Reader>
-inline uint32_t lengthFromSlot(Reader& in, uint32_t slot) {
-  return kLengthBases.base[slot] + in.readBits(lengthExtraBits(slot));
+// The extra bits read right after a symbol's code, per table: a new
+// match's length bits after its main symbol, a repeated length's bits
+// after its slot, and a distance's bits above its low four after its slot.
+inline uint32_t mainSymbolBits(uint32_t symbol) {
+  return symbol >= kSymbolMatch0 ? lengthExtraBits(symbol - kSymbolMatch0) : 0;
+}
+inline uint32_t distanceHighBits(uint32_t slot) {
+  const uint32_t extraBits = distanceExtraBits(slot);
+  return extraBits < 4 ? extraBits : extraBits - 4;
 }
 
-// A match distance from its slot (below kDistanceSymbols), extra bits and
-// low-bit code.
+// Makes the quick entries count those extra bits in the bits they take,
+// so that the next code waits for one shift, not for a second lookup and
+// shift.
+template <typename ExtraBits>
+inline void foldExtraBits(HuffTable& table, uint32_t quickBits, ExtraBits extraBits) {
+  const uint32_t end = std::min<uint32_t>(table.limits[quickBits], 0x10000) >> (16 - quickBits);
+  for (uint32_t i = 0; i < end; i++) {
+    table.quick[i] = static_cast<uint16_t>(table.quick[i] + extraBits(table.quick[i] >> HuffTable::kQuickLengthBits));
+  }
+}
+
+// Done on every set of tables built for a block.
+inline void foldTables50(HuffTableSet& tables) {
+  foldExtraBits(tables.main, HuffTable::kMaxQuickBits, mainSymbolBits);
+  foldExtraBits(tables.dist, HuffTable::kSmallQuickBits, distanceHighBits);
+  foldExtraBits(tables.repLen, HuffTable::kSmallQuickBits, lengthExtraBits);
+}
+
+// A symbol of a folded table, with its extra bits in the low bits of
+// `bits` (what lies above them is not theirs). The caller makes sure of
+// QuickBits and the most extra bits; a longer code makes sure of its own.
+template <uint32_t QuickBits, typename Reader, typename ExtraBits>
+inline uint32_t decodeFolded50(Reader& in, const HuffTable& table, uint32_t& bits, ExtraBits extraBits) {
+  const uint32_t v = in.peekBits16();
+  if (v < table.limits[QuickBits]) {
+    const uint64_t held = in.peekBits64();
+    const uint32_t entry = table.quick[in.template peekTop<QuickBits>()];
+    const uint32_t count = entry & ((1u << HuffTable::kQuickLengthBits) - 1);
+    in.skipBits(count);
+    bits = static_cast<uint32_t>(held >> (64 - count));
+    return entry >> HuffTable::kQuickLengthBits;
+  }
+  const uint32_t found = decodeLongSymbol(table, v);
+  in.skipBits(found >> 16);
+  const uint32_t symbol = found & 0xFFFF;
+  const uint32_t extra = extraBits(symbol);
+  in.ensure(extra);
+  bits = readUpTo32(in, extra);
+  return symbol;
+}
+
+// What a main step may take: a quick code and a length's extra bits, or a
+// long code (whose extra bits are made sure of apart).
+inline constexpr uint32_t kMainStepBits = HuffTable::kMaxQuickBits + kLengthExtraBits;
+static_assert(kMainStepBits >= kMaxCodeBits);
+
+// A main symbol; for a new match its length's extra bits too.
 template <typename Reader>
-__attribute__((always_inline)) inline uint32_t readDistance(Reader& in, uint32_t slot,
-                                                            const HuffTable& lowDistTable) {
+inline uint32_t decodeMainStep50(Reader& in, const HuffTable& main, uint32_t& lengthBits) {
+  return decodeFolded50<HuffTable::kMaxQuickBits>(in, main, lengthBits, mainSymbolBits);
+}
+
+inline uint32_t lowBits(uint32_t bits, uint32_t count) { return bits & ((1u << count) - 1); }
+
+// A length from its slot and the bits taken with it.
+inline uint32_t lengthFromSlot(uint32_t slot, uint32_t lengthBits) {
+  return kLengthBases.base[slot] + lowBits(lengthBits, lengthExtraBits(slot));
+}
+
+// A repeated match's length.
+template <typename Reader>
+inline uint32_t readRepeatLength(Reader& in, const HuffTable& repLen) {
+  uint32_t bits;
+  const uint32_t slot = decodeFolded50<HuffTable::kSmallQuickBits>(in, repLen, bits, lengthExtraBits);
+  return lengthFromSlot(slot, bits);
+}
+
+// A new match's distance: its slot with the bits above the low four, then
+// for the larger ones the low four's own code.
+template <typename Reader>
+__attribute__((always_inline)) inline uint32_t readDistance(Reader& in, const HuffTable& dist,
+                                                            const HuffTable& lowDist) {
+  uint32_t bits;
+  const uint32_t slot = decodeFolded50<HuffTable::kSmallQuickBits>(in, dist, bits, distanceHighBits);
   const uint32_t extraBits = distanceExtraBits(slot);
   const uint32_t base = kDistanceBases.base[slot];
-  if (extraBits < 4) return base + readUpTo32(in, extraBits);
-  // The low four bits have a code of their own.
-  const uint32_t high = readUpTo32(in, extraBits - 4) << 4;
-  return base + high + decodeSmallSymbol50(in, lowDistTable);
+  if (extraBits < 4) return base + lowBits(bits, extraBits);
+  return base + (lowBits(bits, extraBits - 4) << 4) + decodeSmallSymbol50(in, lowDist);
 }
 
 }  // namespace vek
