@@ -23,11 +23,6 @@ struct BitReader {
 
   uint32_t peekBits16() const { return static_cast<uint32_t>((load64() << bit) >> 48); }
   uint32_t peekBits32() const { return static_cast<uint32_t>((load64() << bit) >> 32); }
-  // The next N bits (1 to 32).
-  template <uint32_t N>
-  uint32_t peekTop() const {
-    return static_cast<uint32_t>((load64() << bit) >> (64 - N));
-  }
   void skipBits(uint32_t count) {
     bit += count;
     pos += static_cast<int32_t>(bit >> 3);
@@ -85,6 +80,7 @@ class CachedBitReader {
   uint32_t peekBits16() const { return static_cast<uint32_t>(cache_ >> 48); }
   uint32_t peekBits32() const { return static_cast<uint32_t>(cache_ >> 32); }
   uint64_t peekBits64() const { return cache_; }
+  // The next N bits (1 to 32).
   template <uint32_t N>
   uint32_t peekTop() const {
     return static_cast<uint32_t>(cache_ >> (64 - N));

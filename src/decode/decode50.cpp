@@ -58,12 +58,7 @@ void Decoder::decodeSymbols50(bool solid) {
       in = CachedBitReader(input_);
       safeLimit = safeLimit_;
     }
-    if (((flushLimit - pos) & mask) <= kMaxMatch && flushLimit != pos) {
-      writePos_ = pos;
-      flushWindow();
-      flushLimit = flushLimit_;
-      if (static_cast<int64_t>(producedSize_) > static_cast<int64_t>(expectedSize)) return;
-    }
+    if (!flushIfFull(pos, flushLimit)) return;
 
     // Symbols up to `runEnd` need neither check: no match from there can
     // reach the unwritten data or the window's end.

@@ -269,14 +269,6 @@ void Decoder::decodeMethod50Mt(bool solid) {
   std::memcpy(&tables_, &at.previous->tables, sizeof tables_);
 }
 
-bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
-  if (((flushLimit - pos) & windowMask_) > kMaxMatch || flushLimit == pos) return true;
-  writePos_ = pos;
-  flushWindow();
-  flushLimit = flushLimit_;
-  return static_cast<int64_t>(producedSize_) <= static_cast<int64_t>(expectedSize);
-}
-
 bool Decoder::applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit) {
   for (uint32_t n = 0; n < count; n++) {
     pos &= windowMask_;

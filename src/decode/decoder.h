@@ -82,7 +82,7 @@ class Decoder : private PpmByteSource {
   void resetState(bool solid);
   bool refillInput();
   uint8_t& windowByte(uint32_t pos) { return isSplit_ ? split_.at(pos) : window_[pos]; }
-  // Both copy a match to window position `to` and return the position after it.
+  // Each copies a match to window position `to` and returns the position after it.
   uint32_t copyMatch(uint32_t to, uint32_t length, uint32_t distance);
   // The same for a window known to be contiguous.
   uint32_t copyMatchInWindow(uint32_t to, uint32_t length, uint32_t distance);
@@ -96,6 +96,9 @@ class Decoder : private PpmByteSource {
   void decodeMethod50(bool solid);
   template <bool Split>
   void decodeSymbols50(bool solid);
+  // The write-out check before each step: false when the entry's output
+  // is complete.
+  bool flushIfFull(uint32_t pos, uint32_t& flushLimit);
   uint32_t runEnd50(uint32_t pos, uint32_t flushLimit) const;
   bool readBlockHeader();
   bool readTables50();
@@ -125,9 +128,6 @@ class Decoder : private PpmByteSource {
   // when the entry's output is complete.
   bool applyLiterals(const uint8_t* literals, uint32_t count, uint32_t& pos, uint32_t& flushLimit);
   bool decodeLargeBlock(BlockSlot50& slot);
-  // The write-out check before each step: false when the entry's output
-  // is complete.
-  bool flushIfFull(uint32_t pos, uint32_t& flushLimit);
 
   // Method 2.9.
   enum BlockKind29 : uint32_t { BlockLz = 0, BlockPpm = 1 };
@@ -232,6 +232,17 @@ inline void copyFirstAndLast(uint8_t* out, const uint8_t* in, uint32_t length) {
   std::memcpy(&last, in + length - sizeof last, sizeof last);
   std::memcpy(out, &first, sizeof first);
   std::memcpy(out + length - sizeof last, &last, sizeof last);
+}
+
+// The longest match must not reach the unwritten data: the output goes
+// out once the room before it is no more than that. The limit equal to the
+// position means nothing is waiting.
+inline bool Decoder::flushIfFull(uint32_t pos, uint32_t& flushLimit) {
+  if (((flushLimit - pos) & windowMask_) > kMaxMatch || flushLimit == pos) return true;
+  writePos_ = pos;
+  flushWindow();
+  flushLimit = flushLimit_;
+  return static_cast<int64_t>(producedSize_) <= static_cast<int64_t>(expectedSize);
 }
 
 // Where a run of symbols from `pos` on must stop for the write-out check

@@ -76,7 +76,7 @@ inline uint32_t decodeSymbol(Reader& input, const HuffTable& table) {
 
 // The same for tables whose quick bits are known to be QuickBits or to have
 // no quick codes at all (a cleared table): the lookup then needs no shift by
-// a loaded count. The main tables of both methods have 10.
+// a loaded count.
 template <uint32_t QuickBits, typename Reader>
 inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
   const uint32_t v = input.peekBits16();
@@ -92,13 +92,8 @@ inline uint32_t decodeSymbolWith(Reader& input, const HuffTable& table) {
   return found & 0xFFFF;
 }
 
-// The main table of method 5.0.
-template <typename Reader>
-inline uint32_t decodeMainSymbol50(Reader& input, const HuffTable& table) {
-  return decodeSymbolWith<HuffTable::kMaxQuickBits>(input, table);
-}
-
-// Its distance, low-distance and repeated-length tables.
+// The low-distance table of method 5.0 (its other tables are read as
+// decode/symbols50.h folds them).
 template <typename Reader>
 inline uint32_t decodeSmallSymbol50(Reader& input, const HuffTable& table) {
   return decodeSymbolWith<HuffTable::kSmallQuickBits>(input, table);
