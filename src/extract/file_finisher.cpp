@@ -21,8 +21,38 @@ struct FileFinisher::FinishJob {
   bool setAttributes = false;
   uint32_t attributes = 0;
   Step failed = StepDone;
+  bool madeHere = false;  // the run made the file: undo deletes it
+  uint32_t nameKey = 0;
   NewFile made;
 };
+
+namespace {
+
+// Names that may be one file's on some system hash alike: letters case
+// folded, trailing dots and spaces dropped, every non-ASCII unit alike.
+// Only the last part counts, so a folder's short alias cannot hide a match;
+// a name with `~` may be a short alias itself and matches every name.
+constexpr uint32_t kAnyName = 0;
+
+uint32_t nameKey(const char16_t* path) {
+  const char16_t* name = path;
+  for (const char16_t* at = path; *at != 0; at++) {
+    if (isPathSeparator(*at)) name = at + 1;
+  }
+  const char16_t* end = name + wideLength(name);
+  while (end > name && (end[-1] == u'.' || end[-1] == u' ')) end--;
+  uint32_t hash = 2166136261u;
+  for (const char16_t* at = name; at < end; at++) {
+    char16_t c = *at;
+    if (c == u'~') return kAnyName;
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c >= 0x80) c = 0x80;
+    hash = (hash ^ c) * 16777619u;
+  }
+  return hash | 1;
+}
+
+}  // namespace
 
 FileFinisher::Batch::Batch() : jobs(new FinishJob[kBatchFiles]) {}
 
@@ -38,7 +68,7 @@ void FileFinisher::writeHeld(DiskFile& file) {
   // The piece before is written first: the file's position is then this
   // thread's to read.
   waitRunning();
-  Batch& batch = pending();
+  Batch& batch = *pending_;
   std::swap(batch.piece, spare_);
   spare_.resize(0);
   batch.pieceFile = &file;
@@ -49,14 +79,15 @@ void FileFinisher::writeHeld(DiskFile& file) {
 void FileFinisher::finish(DiskFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes,
                           const char16_t* archiveName, const char16_t* path) {
   // The running batch may still write a piece through `file`.
-  if (busy_ && running().pieceFile == &file) waitRunning();
+  if (busy_ && onThread_->pieceFile == &file) waitRunning();
   FinishJob& job = addJob(times, setAttributes, attributes);
   job.file.takeOver(file);
   job.makeNew = false;
   job.offset = job.file.tell();
   copyBounded(job.made.archiveName, archiveName, kPathSize);
   copyBounded(job.made.path, path, kPathSize);
-  if (!pool_ || pending().full()) startPending();
+  job.nameKey = nameKey(path);
+  if (!pool_ || pending_->full()) startPending();
 }
 
 void FileFinisher::finishNew(const NewFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes) {
@@ -64,12 +95,13 @@ void FileFinisher::finishNew(const NewFile& file, const TimeStamp* times, bool s
   job.makeNew = true;
   job.offset = 0;
   job.made = file;
-  if (!pool_ || pending().full()) startPending();
+  job.nameKey = nameKey(file.path);
+  if (!pool_ || pending_->full()) startPending();
 }
 
 // A job for the held bytes, in the pending batch.
 FileFinisher::FinishJob& FileFinisher::addJob(const TimeStamp* times, bool setAttributes, uint32_t attributes) {
-  Batch& batch = pending();
+  Batch& batch = *pending_;
   FinishJob& job = batch.jobs[batch.count++];
   job.start = batch.bytes.size();
   job.size = spare_.size();
@@ -80,6 +112,7 @@ FileFinisher::FinishJob& FileFinisher::addJob(const TimeStamp* times, bool setAt
   job.setAttributes = setAttributes;
   job.attributes = attributes;
   job.failed = StepDone;
+  job.madeHere = false;
   return job;
 }
 
@@ -97,17 +130,27 @@ void FileFinisher::drainQuietly() {
     busy_ = false;
   }
   // Also what a raised report left of the batch that ran last.
-  clear(running());
+  if (onThread_ != nullptr) clear(*onThread_);
+  onThread_ = nullptr;
+  // Files the owner made ahead of a batch whose completion raised come
+  // after the file that ended the run: they are taken back.
+  if (ranHere_ != nullptr) {
+    if (completing_ && completingBatch_ != ranHere_) undo(*ranHere_);
+    clear(*ranHere_);
+    ranHere_ = nullptr;
+  }
+  if (completing_ && completingBatch_ != pending_) undo(*pending_);
   // Files still waiting are whole: they are finished, unless they come
   // after a file whose completion raised the error.
-  if (!completing_) runBatch(pending());
+  if (!completing_) runBatch(*pending_);
   completing_ = false;
-  clear(pending());
+  clear(*pending_);
 }
 
 bool FileFinisher::holdsFileIn(const char16_t* folder) {
   const size_t length = wideLength(folder);
-  for (Batch* batch : {&running(), &pending()}) {
+  for (const Batch* batch : {onThread_, ranHere_, pending_}) {
+    if (batch == nullptr) continue;
     for (uint32_t i = 0; i < batch->count; i++) {
       const char16_t* path = batch->jobs[i].made.path;
       const size_t pathLength = wideLength(path);
@@ -119,8 +162,9 @@ bool FileFinisher::holdsFileIn(const char16_t* folder) {
 }
 
 void FileFinisher::startPending() {
+  if (runPendingHere()) return;
   waitRunning();
-  Batch& batch = pending();
+  Batch& batch = *pending_;
   if (batch.empty()) return;
   if (!pool_) {
     runBatch(batch);
@@ -131,30 +175,85 @@ void FileFinisher::startPending() {
   // One thread runs the batch: its files are finished in order, and the
   // piece after them.
   busy_ = true;
+  onThread_ = &batch;
+  batch.threadDone.store(false, std::memory_order_relaxed);
   pool_->addTask(batchTask, &batch);
   pool_->start();
-  pending_ = 1 - pending_;
+  pending_ = freeBatch();
+}
+
+// In a run of small files the thread is the slower: rather than wait for
+// it, the owner finishes files of the pending batch itself until the
+// thread is free, which then takes the rest. A batch the owner finishes
+// whole waits for the completion of the one before: those reports still
+// come first. False when the thread is to take the pending batch.
+bool FileFinisher::runPendingHere() {
+  Batch& batch = *pending_;
+  if (!busy_ || ranHere_ != nullptr || batch.count == 0 || !independent(batch, *onThread_)) return false;
+  while (batch.ran < batch.count && !batch.stopped) {
+    if (onThread_->threadDone.load(std::memory_order_acquire)) return false;
+    runNext(batch);
+  }
+  runBatch(batch);  // marks what waits behind a failed create
+  ranHere_ = &batch;
+  pending_ = freeBatch();
+  return true;
+}
+
+// Files of two batches run side by side must be different files, or the
+// later could take the name first; a piece is written where its file
+// stands, which only the owner may move.
+bool FileFinisher::independent(const Batch& later, const Batch& earlier) {
+  if (later.pieceFile != nullptr || earlier.pieceFile != nullptr) return false;
+  for (uint32_t i = 0; i < later.count; i++) {
+    const uint32_t key = later.jobs[i].nameKey;
+    if (key == kAnyName) return false;
+    for (uint32_t j = 0; j < earlier.count; j++) {
+      if (earlier.jobs[j].nameKey == key || earlier.jobs[j].nameKey == kAnyName) return false;
+    }
+  }
+  return true;
+}
+
+FileFinisher::Batch* FileFinisher::freeBatch() {
+  for (Batch& batch : batches_) {
+    if (&batch != pending_ && &batch != onThread_ && &batch != ranHere_) return &batch;
+  }
+  return nullptr;  // not reached: three batches, at most three in use
 }
 
 void FileFinisher::waitRunning() {
-  if (!busy_) return;
-  pool_->waitAll();
-  busy_ = false;
-  Batch& batch = running();
-  completeHere(batch);
-  clear(batch);
+  if (busy_) {
+    pool_->waitAll();
+    busy_ = false;
+  }
+  if (onThread_ != nullptr) {
+    completeHere(*onThread_);
+    clear(*onThread_);
+    onThread_ = nullptr;
+  }
+  if (ranHere_ != nullptr) {
+    completeHere(*ranHere_);
+    clear(*ranHere_);
+    ranHere_ = nullptr;
+  }
 }
 
-void FileFinisher::batchTask(void* batch) { runBatch(*static_cast<Batch*>(batch)); }
+void FileFinisher::batchTask(void* argument) {
+  Batch& batch = *static_cast<Batch*>(argument);
+  runBatch(batch);
+  batch.threadDone.store(true, std::memory_order_release);
+}
+
+void FileFinisher::runNext(Batch& batch) {
+  FinishJob& job = batch.jobs[batch.ran++];
+  job.failed = batch.stopped ? StepNotRun : finishSteps(job, batch.bytes.data() + job.start);
+  batch.stopped = batch.stopped || job.failed == StepCreate;
+}
 
 void FileFinisher::runBatch(Batch& batch) {
-  bool stopped = false;
-  for (uint32_t i = 0; i < batch.count; i++) {
-    FinishJob& job = batch.jobs[i];
-    job.failed = stopped ? StepNotRun : finishSteps(job, batch.bytes.data() + job.start);
-    stopped = stopped || job.failed == StepCreate;
-  }
-  if (stopped) {
+  while (batch.ran < batch.count) runNext(batch);
+  if (batch.stopped) {
     batch.pieceFailed = batch.pieceFile != nullptr;
   } else if (batch.pieceFile != nullptr) {
     batch.pieceFile->setReportErrors(false);
@@ -166,6 +265,7 @@ void FileFinisher::runBatch(Batch& batch) {
 FileFinisher::Step FileFinisher::finishSteps(FinishJob& job, const uint8_t* bytes) {
   DiskFile& file = job.file;
   if (job.makeNew && !file.create(job.made.path, job.made.createFlags | kCreateNew)) return StepCreate;
+  job.madeHere = file.createdHere();
   file.setReportErrors(false);
   const bool written = file.write(bytes, job.size);
   file.setReportErrors(true);
@@ -182,6 +282,7 @@ FileFinisher::Step FileFinisher::finishSteps(FinishJob& job, const uint8_t* byte
 // attributes are reported.
 void FileFinisher::completeHere(Batch& batch) {
   completing_ = true;
+  completingBatch_ = &batch;
   for (uint32_t i = 0; i < batch.count; i++) {
     FinishJob& job = batch.jobs[i];
     if (job.failed == StepNotRun) job.failed = finishSteps(job, batch.bytes.data() + job.start);
@@ -217,6 +318,15 @@ void FileFinisher::completeHere(Batch& batch) {
   completing_ = false;
 }
 
+void FileFinisher::undo(Batch& batch) {
+  for (uint32_t i = 0; i < batch.count; i++) {
+    FinishJob& job = batch.jobs[i];
+    if (!job.madeHere || job.file.isOpen()) continue;  // an open one goes with clear
+    deleteFile(job.made.path);
+    job.madeHere = false;
+  }
+}
+
 void FileFinisher::clear(Batch& batch) {
   for (uint32_t i = 0; i < batch.count; i++) {
     if (!batch.jobs[i].file.isOpen()) continue;
@@ -224,6 +334,8 @@ void FileFinisher::clear(Batch& batch) {
     unfinished.takeOver(batch.jobs[i].file);
   }
   batch.count = 0;
+  batch.ran = 0;
+  batch.stopped = false;
   batch.bytes.resize(0);
   batch.pieceFile = nullptr;
   batch.piece.resize(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,7 +46,9 @@ class LateFileMaker {
 // the owner's thread, with the usual questions and messages.
 //
 // Small files are handed over a few at a time: a hand-over costs about as
-// much as finishing one. Without a thread (one processor) every job is
+// much as finishing one. Where the thread cannot keep up (a run of small
+// files), the extraction finishes files of the next batch itself while the
+// thread is busy, as long as no two files run side by side can be one. Without a thread (one processor) every job is
 // done at once.
 class FileFinisher {
  public:
@@ -86,12 +89,17 @@ class FileFinisher {
   enum Step : uint8_t { StepCreate, StepWrite, StepClose, StepAttributes, StepNotRun, StepDone };
   struct FinishJob;
   // Files to finish, their bytes one after the other, and a piece of the
-  // file being written. One batch runs while the next one fills.
+  // file being written. One batch runs on the thread while the next one
+  // fills; when the thread is behind, the owner runs the next one itself
+  // until the thread is free.
   struct Batch {
     Batch();
     ~Batch();
     std::unique_ptr<FinishJob[]> jobs;
     uint32_t count = 0;
+    uint32_t ran = 0;      // jobs run, in order
+    bool stopped = false;  // a file could not be made new: the rest wait
+    std::atomic<bool> threadDone{false};  // the thread has run it
     GrowArray<uint8_t> bytes;
     DiskFile* pieceFile = nullptr;
     int64_t pieceOffset = 0;
@@ -101,12 +109,19 @@ class FileFinisher {
     bool empty() const { return count == 0 && pieceFile == nullptr; }
   };
 
-  Batch& pending() { return batches_[pending_]; }
-  Batch& running() { return batches_[1 - pending_]; }
-  // Waits for the running batch, then starts the pending one.
+  // Hands the pending batch on: to the thread once the batch before is
+  // done, or to the owner while the thread is still busy with it.
   void startPending();
+  // Waits for the batch on the thread and completes it, then the one the
+  // owner ran after it.
   void waitRunning();
+  // Runs the pending batch on the owner's thread while the thread runs the
+  // one before, when neither can change what the other does.
+  bool runPendingHere();
+  static bool independent(const Batch& later, const Batch& earlier);
   static void batchTask(void* batch);
+  // Runs the next job, or the rest and the piece.
+  static void runNext(Batch& batch);
   static void runBatch(Batch& batch);
   // Reports nothing; the step that failed, or StepDone.
   static Step finishSteps(FinishJob& job, const uint8_t* bytes);
@@ -116,15 +131,22 @@ class FileFinisher {
   FinishJob& addJob(const TimeStamp* times, bool setAttributes, uint32_t attributes);
   // Empties a batch; a file that failed work left open is deleted.
   static void clear(Batch& batch);
+  // Deletes the files a batch made: they came after a file whose
+  // completion ended the run.
+  static void undo(Batch& batch);
+  Batch* freeBatch();
 
   LateFileMaker& maker_;
   std::unique_ptr<ThreadPool> pool_;
-  bool busy_ = false;  // the running batch runs on the thread
+  bool busy_ = false;  // the thread runs onThread_
   // Within completeHere: a raised error leaves the files after the one
   // being completed unmade, as they would have been without the thread.
   bool completing_ = false;
-  Batch batches_[2];
-  uint32_t pending_ = 0;
+  const Batch* completingBatch_ = nullptr;
+  Batch batches_[3];
+  Batch* pending_ = &batches_[0];     // filling
+  Batch* onThread_ = nullptr;         // handed to the thread, not completed yet
+  Batch* ranHere_ = nullptr;          // run by the owner after onThread_, completed after it
   GrowArray<uint8_t> spare_;
 };
 
