@@ -87,7 +87,7 @@ void FileFinisher::finish(DiskFile& file, const TimeStamp* times, bool setAttrib
   copyBounded(job.made.archiveName, archiveName, kPathSize);
   copyBounded(job.made.path, path, kPathSize);
   job.nameKey = nameKey(path);
-  if (!pool_ || pending_->full()) startPending();
+  if (handOverNow()) startPending();
 }
 
 void FileFinisher::finishNew(const NewFile& file, const TimeStamp* times, bool setAttributes, uint32_t attributes) {
@@ -96,7 +96,14 @@ void FileFinisher::finishNew(const NewFile& file, const TimeStamp* times, bool s
   job.offset = 0;
   job.made = file;
   job.nameKey = nameKey(file.path);
-  if (!pool_ || pending_->full()) startPending();
+  if (handOverNow()) startPending();
+}
+
+// A thread with nothing to do takes what there is; a busy one a full
+// batch.
+bool FileFinisher::handOverNow() const {
+  if (!pool_ || pending_->full() || !busy_) return true;
+  return onThread_->threadDone.load(std::memory_order_acquire);
 }
 
 // A job for the held bytes, in the pending batch.

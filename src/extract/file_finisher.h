@@ -112,6 +112,7 @@ class FileFinisher {
   // Hands the pending batch on: to the thread once the batch before is
   // done, or to the owner while the thread is still busy with it.
   void startPending();
+  bool handOverNow() const;
   // Waits for the batch on the thread and completes it, then the one the
   // owner ran after it.
   void waitRunning();

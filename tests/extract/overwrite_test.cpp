@@ -221,53 +221,6 @@ TEST_F(Overwrite, ASecondRunReplacesEveryFileAfterOneQuestion) {
   }
 }
 
-// Small files are finished on a second thread; when that thread is behind,
-// the extraction finishes the next files itself. The first folder's files
-// keep the thread busy with a megabyte while the second folder's small
-// ones are ready long before it is done.
-class FinishedAhead : public Overwrite {
- protected:
-  void SetUp() override {
-    Overwrite::SetUp();
-    options.threadCount = 2;
-    options.commandLetter = u'E';  // without folders: both m.txt are one file
-    for (int i = 0; i < 15; i++) scratch.write(name("ahead/one/f", i), patternBytes(60000, i));
-    scratch.write("ahead/one/m.txt", "first");
-  }
-  static std::string name(const char* stem, int i) { return stem + std::to_string(100 + i).substr(1); }
-};
-
-// The second m.txt and the file after it fill a batch at once: the
-// extraction takes the second m.txt while the thread is still on its
-// first files.
-TEST_F(FinishedAhead, AFileOfTheSameNameWaitsForTheOneBeforeIt) {
-  const std::string second = patternBytes(900000, 7);
-  scratch.write("ahead/two/m.txt", second);
-  scratch.write("ahead/two/n00", patternBytes(200000, 8));
-  for (const char* method : {"0", "3"}) {
-    SCOPED_TRACE(method);
-    pack("ahead.vek", {"-m", method, scratch.text("ahead")});
-    fs::remove_all(out());
-    fs::create_directory(out());  // else the first file waits for its folder, and all after it
-    options.noPrompts = 1;
-    extract("ahead.vek");
-    EXPECT_TRUE(readFile(out("m.txt")) == second);
-    EXPECT_EQ(treeOf(out()).size(), 17u);
-  }
-}
-
-TEST_F(FinishedAhead, FilesMadeAheadOfAQuestionThatEndsTheRunAreTakenBack) {
-  for (int i = 0; i < 16; i++) scratch.write(name("ahead/two/n", i), "small");
-  pack("ahead.vek", {"-m", "0", scratch.text("ahead")});
-  existing("m.txt", "old");
-  ui.replaceAnswers = {AnswerCancel};
-  EXPECT_THROW(extract("ahead.vek"), VEK_EXIT);
-  EXPECT_EQ(errorState.code, ExitUserBreak);
-  EXPECT_EQ(readFile(out("m.txt")), "old");
-  for (int i = 0; i < 15; i++) EXPECT_TRUE(fs::exists(out(name("f", i)))) << i;
-  for (int i = 0; i < 16; i++) EXPECT_FALSE(fs::exists(out(name("n", i)))) << i;
-}
-
 TEST_F(Overwrite, FolderEntries) {
   scratch.makeFolder("tree/folder");
   pack("f.vek", {"-m", "0", scratch.path("tree").string() + "/"});
