@@ -62,7 +62,7 @@ class Decoder : private PpmByteSource {
   // Method 5.0 entries smaller than this decode on one thread even when
   // more may be used: their few blocks cost more to hand out and replay
   // than other threads save. Tests lower it to reach the threaded path.
-  static constexpr uint64_t kThreadedMinSize = 4u << 20;
+  static constexpr uint64_t kThreadedMinSize = 2u << 20;
   uint64_t threadedMinSize = kThreadedMinSize;
   // Where window memory comes from; tests make it fail to get fragments.
   WindowAllocator allocateWindow = allocateZeroedWindow;
