@@ -31,7 +31,8 @@ namespace {
 // Names that may be one file's on some system hash alike: letters case
 // folded, trailing dots and spaces dropped, every non-ASCII unit alike.
 // Only the last part counts, so a folder's short alias cannot hide a match;
-// a name with `~` may be a short alias itself and matches every name.
+// a name with `~` may be a short alias itself, one with `:` a stream of
+// another file: each matches every name.
 constexpr uint32_t kAnyName = 0;
 
 uint32_t nameKey(const char16_t* path) {
@@ -44,7 +45,7 @@ uint32_t nameKey(const char16_t* path) {
   uint32_t hash = 2166136261u;
   for (const char16_t* at = name; at < end; at++) {
     char16_t c = *at;
-    if (c == u'~') return kAnyName;
+    if (c == u'~' || c == u':') return kAnyName;
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
     if (c >= 0x80) c = 0x80;
     hash = (hash ^ c) * 16777619u;
