@@ -60,7 +60,7 @@ void Decoder::resetState(bool solid) {
   if (!solid) {
     std::fill(std::begin(repDist_), std::end(repDist_), 0);
     lastLength_ = 0;
-    std::memset(&tables_, 0, sizeof tables_);
+    clearTableSet(tables_);
     writePos_ = 0;
     flushedPos_ = 0;
     flushLimit_ = std::min(windowSize_, kWriteOutSize) & windowMask_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vek {
 
@@ -24,9 +25,18 @@ void fillQuickTable(HuffTable& table) {
       std::fill_n(table.quick + c, run, entry);
     }
   }
+  const uint32_t filled = std::min<uint32_t>(table.limits[table.quickBits], 0x10000) >> shift;
+  std::fill(table.quick + filled, table.quick + (1u << table.quickBits), HuffTable::kLongCode);
 }
 
 }  // namespace
+
+void clearTableSet(HuffTableSet& tables) {
+  std::memset(&tables, 0, sizeof tables);
+  for (HuffTable* table : {&tables.main, &tables.dist, &tables.lowDist, &tables.repLen, &tables.bitLen}) {
+    std::fill(std::begin(table->quick), std::end(table->quick), HuffTable::kLongCode);
+  }
+}
 
 void buildTable(const uint8_t* lengths, uint32_t count, HuffTable& table) {
   uint32_t lengthCount[16] = {};

@@ -24,10 +24,12 @@ struct HuffTable {
   uint32_t quickBits;
   // By the first quickBits bits of a code: its length in the low
   // kQuickLengthBits bits, its symbol above them; the length so is a shift
-  // count as it stands. Only the entries below limits[quickBits] are
-  // filled.
+  // count as it stands. The entries from limits[quickBits] on begin
+  // longer codes, or none: they hold kLongCode, a symbol of no alphabet
+  // with length 0, so that a loop may look up before it compares.
   static constexpr uint32_t kQuickLengthBits = 6;
-  static_assert(kMaxSymbols << kQuickLengthBits <= 0xFFFF);
+  static constexpr uint16_t kLongCode = 0x3FF << kQuickLengthBits;
+  static_assert(kMaxSymbols < 0x3FF);
   uint16_t quick[1 << kMaxQuickBits];
   uint16_t sortedSymbols[kMaxSymbols];
 };
@@ -41,6 +43,10 @@ struct HuffTableSet {
   HuffTable repLen;
   HuffTable bitLen;
 };
+
+// Empties every table of the set: each code then takes the long way, as
+// damaged data may ask of a table never read.
+void clearTableSet(HuffTableSet& tables);
 
 // Builds `table` from one code length (low 4 bits used, 0 = unused) per
 // symbol; count is at most HuffTable::kMaxSymbols. Any set of lengths is

@@ -80,20 +80,10 @@ inline void foldTables50(HuffTableSet& tables) {
   foldExtraBits(tables.repLen, HuffTable::kSmallQuickBits, lengthExtraBits);
 }
 
-// A symbol of a folded table, with its extra bits in the low bits of
-// `bits` (what lies above them is not theirs). The caller makes sure of
-// QuickBits and the most extra bits; a longer code makes sure of its own.
-template <uint32_t QuickBits, typename Reader, typename ExtraBits>
-inline uint32_t decodeFolded50(Reader& in, const HuffTable& table, uint32_t& bits, ExtraBits extraBits) {
-  const uint32_t v = in.peekBits16();
-  if (v < table.limits[QuickBits]) {
-    const uint64_t held = in.peekBits64();
-    const uint32_t entry = table.quick[in.template peekTop<QuickBits>()];
-    const uint32_t count = entry & ((1u << HuffTable::kQuickLengthBits) - 1);
-    in.skipBits(count);
-    bits = static_cast<uint32_t>(held >> (64 - count));
-    return entry >> HuffTable::kQuickLengthBits;
-  }
+// A code longer than the quick bits, and its extra bits apart.
+template <typename Reader, typename ExtraBits>
+inline uint32_t decodeLongFolded50(Reader& in, const HuffTable& table, uint32_t v, uint32_t& bits,
+                                   ExtraBits extraBits) {
   const uint32_t found = decodeLongSymbol(table, v);
   in.skipBits(found >> 16);
   const uint32_t symbol = found & 0xFFFF;
@@ -101,6 +91,22 @@ inline uint32_t decodeFolded50(Reader& in, const HuffTable& table, uint32_t& bit
   in.ensure(extra);
   bits = readUpTo32(in, extra);
   return symbol;
+}
+
+// A symbol of a folded table, with its extra bits in the low bits of
+// `bits` (what lies above them is not theirs). The caller makes sure of
+// QuickBits and the most extra bits; a longer code makes sure of its own.
+// The lookup comes first and a long code is told by its entry: one
+// compare fewer on the path of every symbol.
+template <uint32_t QuickBits, typename Reader, typename ExtraBits>
+inline uint32_t decodeFolded50(Reader& in, const HuffTable& table, uint32_t& bits, ExtraBits extraBits) {
+  const uint64_t held = in.peekBits64();
+  const uint32_t entry = table.quick[in.template peekTop<QuickBits>()];
+  if (entry == HuffTable::kLongCode) return decodeLongFolded50(in, table, in.peekBits16(), bits, extraBits);
+  const uint32_t count = entry & ((1u << HuffTable::kQuickLengthBits) - 1);
+  in.skipBits(count);
+  bits = static_cast<uint32_t>(held >> (64 - count));
+  return entry >> HuffTable::kQuickLengthBits;
 }
 
 // What a main step may take: a quick code and a length's extra bits, or a
