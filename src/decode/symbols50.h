@@ -80,7 +80,8 @@ inline void foldTables50(HuffTableSet& tables) {
   foldExtraBits(tables.repLen, HuffTable::kSmallQuickBits, lengthExtraBits);
 }
 
-// A code longer than the quick bits, and its extra bits apart.
+// A code longer than the quick bits, and its extra bits apart: kept out
+// of the quick path, which measured slower with it written inline.
 template <typename Reader, typename ExtraBits>
 inline uint32_t decodeLongFolded50(Reader& in, const HuffTable& table, uint32_t v, uint32_t& bits,
                                    ExtraBits extraBits) {

@@ -127,7 +127,7 @@ FileFinisher::FinishJob& FileFinisher::addJob(const TimeStamp* times, bool setAt
 void FileFinisher::drain() {
   // Asked while a file is completed here: what came before it is done,
   // and nothing after it has started.
-  if (completing_) return;
+  if (completing_ != nullptr) return;
   startPending();
   waitRunning();
 }
@@ -143,15 +143,15 @@ void FileFinisher::drainQuietly() {
   // Files the owner made ahead of a batch whose completion raised come
   // after the file that ended the run: they are taken back.
   if (ranHere_ != nullptr) {
-    if (completing_ && completingBatch_ != ranHere_) undo(*ranHere_);
+    if (completing_ != nullptr && completing_ != ranHere_) undo(*ranHere_);
     clear(*ranHere_);
     ranHere_ = nullptr;
   }
-  if (completing_ && completingBatch_ != pending_) undo(*pending_);
+  if (completing_ != nullptr && completing_ != pending_) undo(*pending_);
   // Files still waiting are whole: they are finished, unless they come
   // after a file whose completion raised the error.
-  if (!completing_) runBatch(*pending_);
-  completing_ = false;
+  if (completing_ == nullptr) runBatch(*pending_);
+  completing_ = nullptr;
   clear(*pending_);
 }
 
@@ -289,8 +289,7 @@ FileFinisher::Step FileFinisher::finishSteps(FinishJob& job, const uint8_t* byte
 // retried as the user decides, a failed close ends the run, failed
 // attributes are reported.
 void FileFinisher::completeHere(Batch& batch) {
-  completing_ = true;
-  completingBatch_ = &batch;
+  completing_ = &batch;
   for (uint32_t i = 0; i < batch.count; i++) {
     FinishJob& job = batch.jobs[i];
     if (job.failed == StepNotRun) job.failed = finishSteps(job, batch.bytes.data() + job.start);
@@ -323,7 +322,7 @@ void FileFinisher::completeHere(Batch& batch) {
     batch.pieceFile->seek(batch.pieceOffset, SeekBegin);
     batch.pieceFile->write(batch.piece.data(), batch.piece.size());
   }
-  completing_ = false;
+  completing_ = nullptr;
 }
 
 void FileFinisher::undo(Batch& batch) {

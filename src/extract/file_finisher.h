@@ -142,8 +142,7 @@ class FileFinisher {
   bool busy_ = false;  // the thread runs onThread_
   // Within completeHere: a raised error leaves the files after the one
   // being completed unmade, as they would have been without the thread.
-  bool completing_ = false;
-  const Batch* completingBatch_ = nullptr;
+  const Batch* completing_ = nullptr;  // the batch being completed
   Batch batches_[3];
   Batch* pending_ = &batches_[0];     // filling
   Batch* onThread_ = nullptr;         // handed to the thread, not completed yet
