@@ -73,6 +73,21 @@ TEST_F(WindowTest, GrowingWithContentsKeepsDistances) {
   EXPECT_EQ(decode(next.stream.bytes(), second.size(), true), second);
 }
 
+// A copy in whole pieces runs past a short match; a match of the whole
+// window's distance right after it reads those bytes as they were.
+TEST_F(WindowTest, AMatchOfTheWholeWindowReadsPastTheMatchBeforeIt) {
+  decoder.prepareWindow(0x40000, false);
+  Script50 s;
+  s.stream.tables();
+  s.literals(noiseBytes(0x40000 + 100, 4));
+  for (uint32_t length : {2u, 3u, 15u, 17u}) {
+    s.match(length, 20);
+    s.match(30, 0x40000);
+  }
+  s.stream.endBlock();
+  EXPECT_EQ(decode(s.stream.bytes(), s.want.size()), s.want);
+}
+
 // Allocations above a limit fail, the others succeed; every size tried is
 // recorded.
 struct LimitedMemory {
