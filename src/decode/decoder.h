@@ -265,11 +265,33 @@ inline uint32_t Decoder::copyMatch(uint32_t to, uint32_t length, uint32_t distan
 }
 
 inline uint32_t Decoder::copyMatchInWindow(uint32_t to, uint32_t length, uint32_t distance) {
-  const uint32_t source = to - distance;
   // Copies in whole pieces may touch a piece's worth past the match.
   const uint32_t fastLimit = windowSize_ - kMaxMatch - 16;
-  if (source >= fastLimit || to >= fastLimit) return copyMatchMasked(to, length, distance);
+  if (to >= fastLimit) return copyMatchMasked(to, length, distance);
   uint8_t* out = window_ + to;
+  if (distance - 16 <= windowSize_ - 16) {
+    // Whole 16-byte pieces, without a test of the length for most matches.
+    // The source lies at least a piece before `out` or, when the window
+    // has wrapped since, after it, where each piece reads its bytes before
+    // any is written. The last piece may run past the match, over bytes
+    // that may still be read or written out: they are held and put back.
+    const uint32_t source = (to - distance) & windowMask_;
+    if (source >= fastLimit) return copyMatchMasked(to, length, distance);
+    const uint8_t* in = window_ + source;
+    uint8_t after[16];
+    std::memcpy(after, out + length, sizeof after);
+    uint32_t i = 0;
+    do {
+      uint8_t piece[16];
+      std::memcpy(piece, in + i, sizeof piece);
+      std::memcpy(out + i, piece, sizeof piece);
+      i += 16;
+    } while (i < length);
+    std::memcpy(out + length, after, sizeof after);
+    return to + length;
+  }
+  const uint32_t source = to - distance;
+  if (source >= fastLimit) return copyMatchMasked(to, length, distance);
   const uint8_t* in = window_ + source;
   if (distance < 8) {
     if (distance == 1) {
@@ -289,22 +311,6 @@ inline uint32_t Decoder::copyMatchInWindow(uint32_t to, uint32_t length, uint32_
     }
     // Overlapping: bytes written by the match are read again.
     for (uint32_t i = 0; i < length; i++) out[i] = in[i];
-    return to + length;
-  }
-  if (distance >= 16) {
-    // Whole 16-byte pieces, without a test of the length for most matches.
-    // The last piece may run past the match, over bytes that may still be
-    // read or written out: they are held and put back.
-    uint8_t after[16];
-    std::memcpy(after, out + length, sizeof after);
-    uint32_t i = 0;
-    do {
-      uint8_t piece[16];
-      std::memcpy(piece, in + i, sizeof piece);
-      std::memcpy(out + i, piece, sizeof piece);
-      i += 16;
-    } while (i < length);
-    std::memcpy(out + length, after, sizeof after);
     return to + length;
   }
   // Most matches are short; every match is at least 2 bytes long.

@@ -73,16 +73,19 @@ TEST_F(WindowTest, GrowingWithContentsKeepsDistances) {
   EXPECT_EQ(decode(next.stream.bytes(), second.size(), true), second);
 }
 
-// A copy in whole pieces runs past a short match; a match of the whole
-// window's distance right after it reads those bytes as they were.
-TEST_F(WindowTest, AMatchOfTheWholeWindowReadsPastTheMatchBeforeIt) {
+// A copy in whole pieces runs past a short match; a match from nearly the
+// whole window back right after it reads those bytes as they were. Its
+// source, wrapped, lies a little after it.
+TEST_F(WindowTest, AMatchFromAWindowBackReadsPastTheMatchBeforeIt) {
   decoder.prepareWindow(0x40000, false);
   Script50 s;
   s.stream.tables();
   s.literals(noiseBytes(0x40000 + 100, 4));
-  for (uint32_t length : {2u, 3u, 15u, 17u}) {
-    s.match(length, 20);
-    s.match(30, 0x40000);
+  for (uint32_t length : {2u, 3u, 15u, 17u, 40u}) {
+    for (uint32_t distance : {0x40000u, 0x40000u - 15, 0x40000u - 16, 0x40000u - 20}) {
+      s.match(length, 20);
+      s.match(30, distance);
+    }
   }
   s.stream.endBlock();
   EXPECT_EQ(decode(s.stream.bytes(), s.want.size()), s.want);
