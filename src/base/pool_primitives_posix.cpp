@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
-#include <semaphore>
 #include <system_error>
 #include <thread>
 
@@ -16,7 +15,12 @@ namespace vek {
 // Threads get the platform's default stack: reserving it costs nothing here,
 // and tasks may need more than a small fixed size.
 struct PoolPrimitives::Objects {
-  std::counting_semaphore<kMaxThreads> tasks{0};
+  // Tasks waiting to be taken. Each released task wakes one sleeping
+  // worker: the library's semaphore woke all 32 on every release, and on
+  // two processors they crowded out the one that had work.
+  std::mutex tasksLock;
+  std::condition_variable taskReleased;
+  uint32_t tasks = 0;
   std::mutex doneLock;
   std::condition_variable doneSet;
   bool done = true;
@@ -49,10 +53,18 @@ void PoolPrimitives::joinThreads() {
 uint32_t PoolPrimitives::threadCount() const { return objects_->threadCount; }
 
 void PoolPrimitives::releaseTasks(uint32_t count) {
-  objects_->tasks.release(static_cast<std::ptrdiff_t>(count));
+  {
+    std::lock_guard<std::mutex> hold(objects_->tasksLock);
+    objects_->tasks += count;
+  }
+  for (uint32_t i = 0; i < count; ++i) objects_->taskReleased.notify_one();
 }
 
-void PoolPrimitives::waitForTask() { objects_->tasks.acquire(); }
+void PoolPrimitives::waitForTask() {
+  std::unique_lock<std::mutex> hold(objects_->tasksLock);
+  objects_->taskReleased.wait(hold, [this] { return objects_->tasks != 0; });
+  --objects_->tasks;
+}
 
 void PoolPrimitives::resetDone() {
   std::lock_guard<std::mutex> hold(objects_->doneLock);
