@@ -35,6 +35,9 @@ class PoolPrimitives {
   void lock();
   void unlock();
 
+  // Lets another thread that is ready to run have the processor.
+  static void yieldProcessor();
+
  private:
   struct Objects;
   Objects* objects_;

@@ -87,6 +87,8 @@ void PoolPrimitives::waitDone() {
 void PoolPrimitives::lock() { objects_->lock.lock(); }
 void PoolPrimitives::unlock() { objects_->lock.unlock(); }
 
+void PoolPrimitives::yieldProcessor() { sched_yield(); }
+
 namespace {
 std::mutex registryLock;
 }  // namespace

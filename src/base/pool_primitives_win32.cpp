@@ -101,6 +101,8 @@ void PoolPrimitives::waitDone() { waitForHandle(objects_->done); }
 void PoolPrimitives::lock() { EnterCriticalSection(&objects_->lock); }
 void PoolPrimitives::unlock() { LeaveCriticalSection(&objects_->lock); }
 
+void PoolPrimitives::yieldProcessor() { SwitchToThread(); }
+
 namespace {
 
 // Initialised during static construction, before anything can ask for a pool.

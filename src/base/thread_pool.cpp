@@ -77,6 +77,14 @@ void ThreadPool::finishQuietly() {
   primitives_.unlock();
 }
 
+bool ThreadPool::batchFinished() {
+  if (!running_) return true;
+  primitives_.lock();
+  const bool finished = unfinished_ == 0;
+  primitives_.unlock();
+  return finished;
+}
+
 void ThreadPool::createThreads() {
   for (uint32_t i = 0; i < maxThreads_; ++i) primitives_.startThread(workerEntry, this);
 }

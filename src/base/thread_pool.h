@@ -48,6 +48,12 @@ class ThreadPool {
   // Waits for a started batch like waitAll but drops its error: for an
   // owner that unwinds past the batch and must not throw again.
   void finishQuietly();
+  // Whether no started batch is still running, without waiting: the
+  // owner may then start the next one, or waitAll to hear of its errors,
+  // at once.
+  bool batchFinished();
+  // For an owner that waits on its tasks' work without blocking.
+  static void yieldProcessor() { PoolPrimitives::yieldProcessor(); }
 
   uint32_t maxThreads() const { return maxThreads_; }
 

@@ -167,7 +167,9 @@ void decodeUntaken(BlockPass50& pass) {
   for (;;) {
     const uint32_t i = pass.taken.fetch_add(1, std::memory_order_relaxed);
     if (i >= pass.count) return;
-    if (!pass.slots[i].large) decodeBlockItems(pass.slots[i]);
+    if (pass.slots[i].large) continue;
+    decodeBlockItems(pass.slots[i]);
+    pass.slots[i].itemsReady.store(true, std::memory_order_release);
   }
 }
 

@@ -71,6 +71,10 @@ struct BlockSlot50 {
   bool large = false;       // decoded by the owner directly into the window
   bool noDataLeft = false;  // no packed data follows the chunk
   bool incomplete = false;  // the block goes on past the data read so far
+  // Owner only: taken ahead by the owner, to be decoded in place.
+  bool ownerDecodes = false;
+  // Set by the worker that decoded the block's items, when they are done.
+  std::atomic<bool> itemsReady{false};
   HuffTableSet tables;
   ItemList items;
 };
@@ -83,12 +87,21 @@ struct BlockPass50 {
   uint32_t count = 0;  // slots handed out
   bool headerFailed = false;  // nothing is decoded after this pass
   bool lastBlock = false;     // its last slot holds the entry's last block
-  std::atomic<uint32_t> taken{0};  // slots taken for decoding
+  // Slots taken for decoding, in order: by workers, which decode them to
+  // items, or by the owner, which decodes them in place.
+  std::atomic<uint32_t> taken{0};
 };
 
 // Decodes the pass's blocks that no one has taken yet, except the large
 // ones, which the owner decodes in place.
 void decodeUntaken(BlockPass50& pass);
+
+// Takes the pass's block `index` for the owner when no one has taken it
+// yet, and no block after it either.
+inline bool takeForOwner(BlockPass50& pass, uint32_t index) {
+  uint32_t expected = index;
+  return pass.taken.compare_exchange_strong(expected, index + 1, std::memory_order_relaxed);
+}
 
 // Where hand-out stands in the chunk buffer.
 struct MtCursor50 {

@@ -26,16 +26,6 @@ constexpr int32_t kLargeBlock = 0x60000;
 
 void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
 
-// The owner's share of a pass. An allocation failure is reported as the
-// pool would report it for a task.
-void decodeOnOwner(BlockPass50& pass) {
-  try {
-    decodeUntaken(pass);
-  } catch (const std::bad_alloc&) {
-    failOutOfMemory();
-  }
-}
-
 }  // namespace
 
 void Decoder::prepareSlots() {
@@ -83,6 +73,8 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
     }
     slot.incomplete = false;
     slot.noDataLeft = at.lastRead == 0;
+    slot.ownerDecodes = false;
+    slot.itemsReady.store(false, std::memory_order_relaxed);
     if (!slot.headerRead) {
       if (!readBlockHeader50(slot.reader, slot.header)) {
         pass.headerFailed = true;
@@ -107,22 +99,53 @@ void Decoder::startPass(BlockPass50& pass) {
   pass.taken.store(0, std::memory_order_relaxed);
   uint32_t small = 0;
   for (uint32_t i = 0; i < pass.count; i++) small += pass.slots[i].large ? 0 : 1;
-  if (small == 0) return;
-  if (pass.count == 1) {
-    decodeOnOwner(pass);
-    return;
-  }
-  // The owner replays the pass before and then decodes with the workers:
-  // one worker fewer leaves it a whole processor.
+  // A pass of one block is decoded in place by the owner.
+  if (small == 0 || pass.count == 1) return;
+  // The owner replays and decodes in place beside the workers: one worker
+  // fewer leaves it a whole processor.
   const uint32_t tasks = std::min(small, std::max(slotCount_ / 8 - 1, 1u));
   for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
   pool_->start();
 }
 
-Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace) {
+// Hands out and starts the next pass once the workers have finished this
+// one, if it may go ahead.
+void Decoder::startEarly(NextPass& nextPass) {
+  if (!nextPass.allowed || nextPass.started || !pool_->batchFinished()) return;
+  // Raises what a task raised.
+  pool_->waitAll();
+  handOut(*nextPass.pass, *nextPass.at);
+  startPass(*nextPass.pass);
+  nextPass.started = true;
+}
+
+// Waits for a worker to finish the slot's items. A task that failed never
+// finishes its slot: its error is raised once its batch has ended.
+void Decoder::waitForItems(const BlockSlot50& slot) {
+  while (!slot.itemsReady.load(std::memory_order_acquire)) {
+    if (pool_->batchFinished()) {
+      pool_->waitAll();
+      return;
+    }
+    ThreadPool::yieldProcessor();
+  }
+}
+
+// The owner goes through the pass in order while the workers decode it.
+// A block no worker has taken yet is decoded in place. When a worker is
+// still at the block, the owner takes the one after it for itself, as the
+// worker would take it next and the owner would wait for that one too.
+Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace,
+                                     NextPass& nextPass) {
   for (uint32_t i = 0; i < pass.count; i++) {
     BlockSlot50& slot = pass.slots[i];
-    const bool more = slot.large ? decodeLargeBlock(slot) : applyItems(slot);
+    const bool inPlace = slot.large || slot.ownerDecodes || takeForOwner(pass, i);
+    if (!inPlace && !slot.itemsReady.load(std::memory_order_acquire)) {
+      if (i + 1 < pass.count && takeForOwner(pass, i + 1)) pass.slots[i + 1].ownerDecodes = true;
+      waitForItems(slot);
+    }
+    const bool more = inPlace ? decodeLargeBlock(slot) : applyItems(slot);
+    startEarly(nextPass);
     if (!more || slot.damaged) return PassEnd::Done;
     if (slot.incomplete) {
       incomplete = &slot;
@@ -173,23 +196,6 @@ class BatchGuard {
   ThreadPool& pool_;
 };
 
-// The first block of the pass whose items stop where the data does, or
-// null.
-BlockSlot50* incompleteItems(const BlockPass50& pass) {
-  for (uint32_t i = 0; i < pass.count; i++) {
-    if (!pass.slots[i].large && pass.slots[i].incomplete) return &pass.slots[i];
-  }
-  return nullptr;
-}
-
-// Large blocks read the chunk while they are replayed.
-bool hasLarge(const BlockPass50& pass) {
-  for (uint32_t i = 0; i < pass.count; i++) {
-    if (pass.slots[i].large) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Makes the data for the next pass ready: an incomplete block's rest, or
@@ -229,32 +235,21 @@ void Decoder::decodeMethod50Mt(bool solid) {
     handOut(*current, at);
     startPass(*current);
     for (;;) {
-      decodeOnOwner(*current);
-      pool_->waitAll();
-      // Workers decode the next pass while this one is replayed, when its
-      // data can be made ready without replaying: the items of this pass
-      // are complete, and only large blocks still read the chunk.
       BlockSlot50* const last = at.previous;
-      BlockSlot50* const rest = incompleteItems(*current);
-      const bool more = !current->headerFailed && (rest != nullptr || !current->lastBlock);
-      bool overlap = more && !hasLarge(*current);
-      bool ended = false;
-      if (overlap) {
-        ended = !refill(rest, *next, at);
-        overlap = !ended;
-      }
-      if (overlap) {
-        handOut(*next, at);
-        startPass(*next);
-      }
+      // Workers go on with the next pass once they are done with this
+      // one, while the owner still works through it, when its data needs
+      // no move: only a block that goes on past the data needs one.
+      NextPass nextPass{next, &at, false};
+      nextPass.allowed = !current->headerFailed && !current->lastBlock && at.data - at.start >= kMinHandOut;
       BlockSlot50* incomplete = nullptr;
-      const PassEnd end = replayPass(*current, incomplete, blocksInPlace);
-      if (end == PassEnd::Done || ended) {
+      const PassEnd end = replayPass(*current, incomplete, blocksInPlace, nextPass);
+      if (end == PassEnd::Done) {
         // The blocks handed out after this pass are not wanted.
         at.previous = last;
         break;
       }
-      if (!overlap) {
+      if (!nextPass.started) {
+        pool_->waitAll();
         if (!refill(incomplete, *next, at)) break;
         handOut(*next, at);
         startPass(*next);

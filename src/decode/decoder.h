@@ -119,7 +119,17 @@ class Decoder : private PpmByteSource {
   // How replaying a pass ended: go on with the next pass, read more data
   // for an incomplete block first, or end the entry.
   enum class PassEnd { Next, Incomplete, Done };
-  PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace);
+  // The pass the workers go on with, while the owner works through the
+  // one before.
+  struct NextPass {
+    BlockPass50* pass;
+    MtCursor50* at;
+    bool started;
+    bool allowed = false;
+  };
+  PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace, NextPass& nextPass);
+  void startEarly(NextPass& nextPass);
+  void waitForItems(const BlockSlot50& slot);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
