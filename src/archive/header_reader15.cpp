@@ -65,7 +65,10 @@ uint32_t ArchiveReader::readHeader15() {
   base.headerFlags = buffer_.get2();
   base.skipIfUnrecognised = (base.headerFlags & BlockSkipIfUnknown) != 0;
   base.headerSize = buffer_.get2();
+  // Decrypted with a wrong password, the size is noise as much as the
+  // checksum: a block too short or too long for the data shows the same.
   if (base.headerSize < kBlockBaseSize) {
+    if (encrypted) return reportWrongHeaderPassword();
     reportDamagedHeader();
     return 0;
   }
@@ -74,6 +77,7 @@ uint32_t ArchiveReader::readHeader15() {
   const uint32_t held = commentInside ? kCommentBlockHeld : base.headerSize;
   buffer_.fill(held - kBlockBaseSize);
   if (buffer_.held() < held) {
+    if (encrypted) return reportWrongHeaderPassword();
     checkEndOfData();
     return 0;
   }
@@ -91,16 +95,20 @@ uint32_t ArchiveReader::readHeader15() {
       break;
   }
   if (!blockChecksumHeld(type)) {
+    // A wrong header password shows here.
+    if (encrypted) return reportWrongHeaderPassword();
     brokenHeader = 1;
     recordError(ExitDataError);
-    // A wrong header password shows here.
-    if (encrypted) {
-      showMessage(MsgChecksumEncrypted, name(), name());
-      stopReading = 1;
-      return 0;
-    }
   }
   return buffer_.held();
+}
+
+uint32_t ArchiveReader::reportWrongHeaderPassword() {
+  brokenHeader = 1;
+  recordError(ExitDataError);
+  showMessage(MsgChecksumEncrypted, name(), name());
+  stopReading = 1;
+  return 0;
 }
 
 bool ArchiveReader::startBlockDecryption() {

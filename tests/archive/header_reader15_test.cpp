@@ -179,19 +179,25 @@ TEST_F(OldBlocks, TooSmallOrTruncatedBlocks) {
 }
 
 // Any password fails when the blocks are not what it decrypts: the first
-// encrypted block's checksum shows it, and no entry is listed.
+// encrypted block shows it, and no entry is listed. Its size decrypts to
+// noise too: a block that runs past the data, or is held whole and fails
+// its checksum, shows the same.
 TEST_F(OldBlocks, EncryptedHeadersWithAWrongPassword) {
-  ui.passwordAnswer = u"whatever";
-  // Enough bytes that whatever size the first block decrypts to is held.
-  std::string encrypted = "SALTSALT";
-  for (int i = 0; i < 70000; i++) encrypted.push_back(static_cast<char>(i * 37 + 11));
-  const std::string archive = signature15() + block15(0x73, 0x0080, std::string(6, '\0')) + encrypted;
-  ASSERT_TRUE(openBytes(reader, archive));
-  EXPECT_TRUE(reader.headersEncrypted);
-  EXPECT_EQ(reader.nextHeader(), 0u);
-  EXPECT_TRUE(reader.stopReading);
-  EXPECT_TRUE(shown(kTextChecksumEncrypted));
-  EXPECT_EQ(ui.passwordKind, PasswordForHeaders);
+  for (const int length : {16, 32, 48, 70000}) {
+    SCOPED_TRACE(length);
+    ArchiveReader fresh;
+    ui.passwordAnswer = u"whatever";
+    ui.lines.clear();
+    std::string encrypted = "SALTSALT";
+    for (int i = 0; i < length; i++) encrypted.push_back(static_cast<char>(i * 37 + 11));
+    const std::string archive = signature15() + block15(0x73, 0x0080, std::string(6, '\0')) + encrypted;
+    ASSERT_TRUE(openBytes(fresh, archive));
+    EXPECT_TRUE(fresh.headersEncrypted);
+    EXPECT_EQ(fresh.nextHeader(), 0u);
+    EXPECT_TRUE(fresh.stopReading);
+    EXPECT_TRUE(shown(kTextChecksumEncrypted));
+    EXPECT_EQ(ui.passwordKind, PasswordForHeaders);
+  }
 }
 
 TEST_F(OldBlocks, UnicodeNameFromTheBlock) {
