@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cstring>
-#include <new>
 
-#include "base/error_state.h"
 #include "base/thread_pool.h"
 #include "decode/block_slot50.h"
 #include "decode/decoder.h"
