@@ -103,10 +103,10 @@ class ArchiveReader {
   uint32_t readCrypt50();
   void readEnd50();
   uint32_t readHeader15();
-  // Reads the salt of an encrypted block and keys the block's decryption;
-  // false when the block cannot be read.
   // A decrypted block failed: a wrong password, or damage. Always 0.
   uint32_t reportWrongHeaderPassword();
+  // Reads the salt of an encrypted block and keys the block's decryption;
+  // false when the block cannot be read.
   bool startBlockDecryption();
   bool blockChecksumHeld(uint8_t type);
   void readMain15();

@@ -143,8 +143,8 @@ Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete
       waitForItems(slot);
     }
     const bool more = inPlace ? decodeLargeBlock(slot) : applyItems(slot);
-    startEarly(nextPass);
     if (!more || slot.damaged) return PassEnd::Done;
+    startEarly(nextPass);
     if (slot.incomplete) {
       incomplete = &slot;
       return PassEnd::Incomplete;
@@ -237,8 +237,8 @@ void Decoder::decodeMethod50Mt(bool solid) {
       // Workers go on with the next pass once they are done with this
       // one, while the owner still works through it, when its data needs
       // no move: only a block that goes on past the data needs one.
-      NextPass nextPass{next, &at, false};
-      nextPass.allowed = !current->headerFailed && !current->lastBlock && at.data - at.start >= kMinHandOut;
+      NextPass nextPass{next, &at,
+                        !current->headerFailed && !current->lastBlock && at.data - at.start >= kMinHandOut};
       BlockSlot50* incomplete = nullptr;
       const PassEnd end = replayPass(*current, incomplete, blocksInPlace, nextPass);
       if (end == PassEnd::Done) {

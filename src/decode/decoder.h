@@ -124,8 +124,8 @@ class Decoder : private PpmByteSource {
   struct NextPass {
     BlockPass50* pass;
     MtCursor50* at;
-    bool started;
-    bool allowed = false;
+    bool allowed;  // its data is ready without a move in the chunk
+    bool started = false;
   };
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace, NextPass& nextPass);
   void startEarly(NextPass& nextPass);
