@@ -87,6 +87,7 @@ struct BlockPass50 {
   uint32_t count = 0;  // slots handed out
   bool headerFailed = false;  // nothing is decoded after this pass
   bool lastBlock = false;     // its last slot holds the entry's last block
+  bool runsPastData = false;  // a block is finished only after the next read
   // Slots taken for decoding, in order: by workers, which decode them to
   // items, or by the owner, which decodes them in place.
   std::atomic<uint32_t> taken{0};
@@ -105,12 +106,15 @@ inline bool takeForOwner(BlockPass50& pass, uint32_t index) {
 
 // Where hand-out stands in the chunk buffer.
 struct MtCursor50 {
+  uint8_t* chunk;    // the buffer blocks are handed out from
   int32_t data;      // valid bytes in the chunk
   int32_t start;     // where the next block to hand out begins
   int64_t lastRead;  // the result of the last read; 0 when the data ended
   // The slot of the block before the next one handed out: a block without
   // tables decodes with that block's tables.
   BlockSlot50* previous;
+  // The data from `start` on holds no whole block to hand out.
+  bool needsRead = false;
 };
 
 // Takes over another slot's block with its state and tables, but not its

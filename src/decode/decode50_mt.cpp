@@ -21,13 +21,20 @@ constexpr int32_t kMinHandOut = 1024;
 // Larger blocks are decoded straight into the window: their items would
 // take more memory than they save time.
 constexpr int32_t kLargeBlock = 0x60000;
+// How often the owner looks whether the workers are done with their pass,
+// in items replayed or bytes decoded in place: a block takes long enough
+// for a worker to sit idle through much of it.
+constexpr uintptr_t kStartCheckItems = 2048;
+constexpr uint32_t kStartCheckBytes = 16384;
 
 void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
 
 }  // namespace
 
 void Decoder::prepareSlots() {
-  if (!chunk_) chunk_.reset(new uint8_t[kChunkAllocation]());
+  for (auto& chunk : chunks_) {
+    if (!chunk) chunk.reset(new uint8_t[kChunkAllocation]());
+  }
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
   // Two passes of four blocks per thread: workers decode one while the
   // owner replays the other.
@@ -42,7 +49,7 @@ void Decoder::prepareSlots() {
 bool Decoder::readChunk(MtCursor50& at) {
   for (;;) {
     const int32_t wanted = (kChunkSize - at.data) & ~(kDecryptionBlock - 1);
-    at.lastRead = source_->readPacked(chunk_.get() + at.data, static_cast<size_t>(wanted));
+    at.lastRead = source_->readPacked(at.chunk + at.data, static_cast<size_t>(wanted));
     if (at.lastRead < 0) return false;
     at.data += static_cast<int32_t>(at.lastRead);
     if (at.data == 0) return false;
@@ -52,11 +59,45 @@ bool Decoder::readChunk(MtCursor50& at) {
   }
 }
 
+namespace {
+
+// Whether a block ending at `end` is decoded to its end from the data in
+// the chunk: decoding stops short of the data's end while more may come.
+bool endsInData(int32_t end, const MtCursor50& at) { return end <= at.data - kSlotDataMargin; }
+
+// Whether the small block after those handed out lies wholly in the data.
+// A large one is decoded in place, as far as the data goes, and a header
+// that cannot be read is left to the next hand-out.
+bool nextBlockFits(const MtCursor50& at) {
+  BitReader reader{at.chunk + at.start, 0, 0};
+  BlockHeader50 header;
+  if (!readBlockHeader50(reader, header)) return true;
+  return endsInData(at.start + header.blockStart + header.blockSize, at) || header.blockSize > kLargeBlock;
+}
+
+}  // namespace
+
+// Reads more data into the other chunk, behind what is left of this one:
+// the blocks still decoded from this chunk keep their data. The caller
+// makes sure that no block still to be decoded reads the other chunk.
+bool Decoder::switchChunk(MtCursor50& at) {
+  uint8_t* const other = at.chunk == chunks_[0].get() ? chunks_[1].get() : chunks_[0].get();
+  const int32_t left = at.data - at.start;
+  if (left > 0) std::memcpy(other, at.chunk + at.start, static_cast<size_t>(left));
+  at.chunk = other;
+  at.start = 0;
+  at.data = std::max(left, 0);
+  at.needsRead = false;
+  return readChunk(at);
+}
+
 void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
-  uint8_t* const chunk = chunk_.get();
+  uint8_t* const chunk = at.chunk;
   pass.count = 0;
   pass.headerFailed = false;
   pass.lastBlock = false;
+  pass.runsPastData = false;
+  at.needsRead = false;
   for (uint32_t i = 0; i < pass.size; i++) {
     BlockSlot50& slot = pass.slots[i];
     if (slot.incomplete) {
@@ -79,6 +120,15 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
         break;
       }
       slot.headerRead = true;
+      // A small block that goes on past the data waits for the next pass,
+      // which can read the rest into the other chunk without waiting for
+      // this one to be done.
+      const int32_t end = at.start + slot.header.blockStart + slot.header.blockSize;
+      if (!endsInData(end, at) && at.lastRead != 0 && slot.header.blockSize <= kLargeBlock && pass.count != 0) {
+        slot.headerRead = false;
+        at.needsRead = true;
+        break;
+      }
       if (!slot.header.hasTables && at.previous != &slot) {
         readSlotTables(*at.previous);
         std::memcpy(&slot.tables, &at.previous->tables, sizeof slot.tables);
@@ -87,10 +137,15 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
     at.previous = &slot;
     slot.large = slot.header.blockSize > kLargeBlock;
     at.start += slot.header.blockStart + slot.header.blockSize;
+    pass.runsPastData = pass.runsPastData || !endsInData(at.start, at);
     pass.count++;
     pass.lastBlock = slot.header.isLastBlock;
-    if ((at.data >= at.start && slot.header.isLastBlock) || at.data - at.start < kMinHandOut) break;
+    if ((at.data >= at.start && slot.header.isLastBlock) || at.data - at.start < kMinHandOut) {
+      at.needsRead = at.data - at.start < kMinHandOut;
+      return;
+    }
   }
+  if (pass.count == pass.size && at.lastRead != 0) at.needsRead = !nextBlockFits(at);
 }
 
 void Decoder::startPass(BlockPass50& pass) {
@@ -109,7 +164,15 @@ void Decoder::startPass(BlockPass50& pass) {
 // Hands out and starts the next pass once the workers have finished this
 // one, if it may go ahead.
 void Decoder::startEarly(NextPass& nextPass) {
-  if (!nextPass.allowed || nextPass.started || !pool_->batchFinished()) return;
+  if (!nextPass.allowed || nextPass.started) return;
+  // The data is read while the workers still decode, so that they need
+  // not wait for it.
+  if (nextPass.at->needsRead && !switchChunk(*nextPass.at)) {
+    nextPass.allowed = false;
+    nextPass.ended = true;
+    return;
+  }
+  if (!pool_->batchFinished()) return;
   // Raises what a task raised.
   pool_->waitAll();
   handOut(*nextPass.pass, *nextPass.at);
@@ -135,6 +198,7 @@ void Decoder::waitForItems(const BlockSlot50& slot) {
 // worker would take it next and the owner would wait for that one too.
 Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace,
                                      NextPass& nextPass) {
+  nextPass_ = &nextPass;
   for (uint32_t i = 0; i < pass.count; i++) {
     BlockSlot50& slot = pass.slots[i];
     const bool inPlace = slot.large || slot.ownerDecodes || takeForOwner(pass, i);
@@ -164,7 +228,7 @@ Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete
 // when nothing of it is left. The slot keeps its items and its flag until
 // it is replayed.
 bool Decoder::moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at) {
-  uint8_t* const chunk = chunk_.get();
+  uint8_t* const chunk = at.chunk;
   const int32_t from = static_cast<int32_t>(slot.reader.buffer - chunk) + slot.reader.pos;
   if (at.data <= from) return false;
   std::memmove(chunk, chunk + from, static_cast<size_t>(at.data - from));
@@ -203,11 +267,8 @@ bool Decoder::refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at)
   if (incomplete != nullptr) return moveIncomplete(*incomplete, next, at) && readChunk(at);
   const int32_t left = at.data - at.start;
   if (left < 0) return false;
-  if (left >= kMinHandOut) return true;
-  std::memmove(chunk_.get(), chunk_.get() + at.start, static_cast<size_t>(left));
-  at.start = 0;
-  at.data = left;
-  return readChunk(at);
+  if (left >= kMinHandOut && !at.needsRead) return true;
+  return switchChunk(at);
 }
 
 void Decoder::decodeMethod50Mt(bool solid) {
@@ -225,7 +286,7 @@ void Decoder::decodeMethod50Mt(bool solid) {
   BlockPass50 passes[2] = {{slots, perPass}, {slots + perPass, perPass}};
   BlockPass50* current = &passes[0];
   BlockPass50* next = &passes[1];
-  MtCursor50 at{0, 0, 0, &slots[0]};
+  MtCursor50 at{chunks_[0].get(), 0, 0, 0, &slots[0]};
   bool blocksInPlace = true;
   BatchGuard guard(*pool_);
 
@@ -235,10 +296,12 @@ void Decoder::decodeMethod50Mt(bool solid) {
     for (;;) {
       BlockSlot50* const last = at.previous;
       // Workers go on with the next pass once they are done with this
-      // one, while the owner still works through it, when its data needs
-      // no move: only a block that goes on past the data needs one.
-      NextPass nextPass{next, &at,
-                        !current->headerFailed && !current->lastBlock && at.data - at.start >= kMinHandOut};
+      // one, while the owner still works through it, when its data is in
+      // the chunk or can be read into the other one. A block of this pass
+      // that cannot be finished before the next read has its rest moved
+      // once it is done, in this chunk.
+      const bool readable = !at.needsRead || (at.lastRead != 0 && !current->runsPastData);
+      NextPass nextPass{next, &at, !current->headerFailed && !current->lastBlock && readable};
       BlockSlot50* incomplete = nullptr;
       const PassEnd end = replayPass(*current, incomplete, blocksInPlace, nextPass);
       if (end == PassEnd::Done) {
@@ -246,6 +309,7 @@ void Decoder::decodeMethod50Mt(bool solid) {
         at.previous = last;
         break;
       }
+      if (nextPass.ended) break;
       if (!nextPass.started) {
         pool_->waitAll();
         if (!refill(incomplete, *next, at)) break;
@@ -313,6 +377,9 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
   const uint8_t* literals = slot.items.literals();
   const DecodedItem* const end = slot.items.end();
   for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
+    // Workers that ran out of blocks get the next pass without waiting
+    // for the end of this block.
+    if ((reinterpret_cast<uintptr_t>(item) & (kStartCheckItems * sizeof *item - 1)) == 0) startEarly(*nextPass_);
     if (end - item > 2) prefetchMatch(item, pos);
     const uint32_t run = item->literals;
     if (run != 0) {
@@ -404,7 +471,8 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
       more = false;
       break;
     }
-    const uint32_t runEnd = runEnd50(pos, flushLimit);
+    startEarly(*nextPass_);
+    const uint32_t runEnd = std::min(runEnd50(pos, flushLimit), pos + kStartCheckBytes);
     do {
       in.ensure(kMainStepBits);
       uint32_t lengthBits = 0;

@@ -113,6 +113,7 @@ class Decoder : private PpmByteSource {
   void decodeMethod50Mt(bool solid);
   void prepareSlots();
   bool readChunk(MtCursor50& at);
+  bool switchChunk(MtCursor50& at);
   void handOut(BlockPass50& pass, MtCursor50& at);
   // Starts the pool on the pass's blocks.
   void startPass(BlockPass50& pass);
@@ -124,10 +125,13 @@ class Decoder : private PpmByteSource {
   struct NextPass {
     BlockPass50* pass;
     MtCursor50* at;
-    bool allowed;  // its data is ready without a move in the chunk
+    bool allowed;  // its data is ready, or can be read into the other chunk
     bool started = false;
+    bool ended = false;  // no more data could be read
   };
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace, NextPass& nextPass);
+  // The pass after the one being replayed, for the checks inside a block.
+  NextPass* nextPass_ = nullptr;
   void startEarly(NextPass& nextPass);
   void waitForItems(const BlockSlot50& slot);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
@@ -206,7 +210,9 @@ class Decoder : private PpmByteSource {
 
   // Method 5.0 on several threads: the packed data in chunks, and the
   // slots its blocks are decoded in. Made on first use.
-  std::unique_ptr<uint8_t[]> chunk_;
+  // Blocks are handed out from one while those handed out from the other
+  // are still decoded.
+  std::unique_ptr<uint8_t[]> chunks_[2];
   std::unique_ptr<BlockSlot50[]> slots_;
   uint32_t slotCount_ = 0;
 

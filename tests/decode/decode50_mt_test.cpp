@@ -331,6 +331,61 @@ TEST_F(MtScriptTest, LargeAndSmallBlocksPastAChunk) {
   expectAlike(s);
 }
 
+// Small blocks through several chunks: a pass that runs out of data reads
+// the rest into the other chunk while the blocks before it are still
+// decoded from the first, and the chunks take turns. Blocks of many sizes
+// end near each chunk's end; some have no tables of their own.
+TEST_F(MtScriptTest, SmallBlocksThroughSeveralChunks) {
+  Script50 s;
+  const uint32_t blocks = 150;
+  for (uint32_t block = 0; block < blocks; block++) {
+    if (block % 7 != 3) s.stream.tables();
+    s.literals(noiseBytes(60000 + 977 * (block % 41), 20 + block));
+    s.match(200, 50000 + 13 * block);
+    s.stream.endBlock({.last = block == blocks - 1});
+  }
+  ASSERT_GT(s.stream.bytes().size(), 12u << 20);
+  expectAlike(s, 4u << 20);
+}
+
+// A block that ends in the last bytes of a chunk: decoding stops short of
+// the data's end, so it is finished only after the next read, from the
+// chunk it was handed out from.
+TEST_F(MtScriptTest, BlockEndingJustBeforeAChunksEnd) {
+  const size_t chunk = 4u << 20;
+  Script50 start;
+  while (start.stream.bytes().size() + 150000 < chunk) {
+    start.stream.tables();
+    start.literals(noiseBytes(100000, static_cast<uint32_t>(start.want.size())));
+    start.stream.endBlock({.last = false});
+  }
+  // What a block of the default tables and no literals takes.
+  Script50 empty = start;
+  empty.stream.tables();
+  empty.stream.endBlock({.last = false});
+  const size_t overhead = empty.stream.bytes().size() - start.stream.bytes().size();
+  for (size_t before : {0, 1, 8, 15, 16, 17, 40}) {
+    // Literals take 9 bits each; the header's size field grows by a byte.
+    const size_t room = chunk - before - start.stream.bytes().size() - overhead - 1;
+    for (size_t literals = room * 8 / 9; ; literals++) {
+      Script50 s = start;
+      s.stream.tables();
+      s.literals(noiseBytes(static_cast<uint32_t>(literals), 7));
+      s.stream.endBlock({.last = false});
+      if (s.stream.bytes().size() + before < chunk) continue;
+      SCOPED_TRACE(chunk - s.stream.bytes().size());
+      for (uint32_t block = 0; block < 3; block++) {
+        s.stream.tables();
+        s.literals(noiseBytes(5000, block));
+        s.match(100, 20000);
+        s.stream.endBlock({.last = block == 2});
+      }
+      expectAlike(s, 4u << 20);
+      break;
+    }
+  }
+}
+
 // Less than 1 KiB of packed data in all, filters included.
 TEST_F(MtScriptTest, ShortEntryWithFilter) {
   Script50 s;
