@@ -11,6 +11,7 @@ void ItemList::growItems() {
   const size_t capacity = capacity_ == 0 ? kInitialItems : capacity_ * 2;
   std::unique_ptr<DecodedItem[]> grown(new DecodedItem[capacity]);
   if (size_ != 0) std::memcpy(grown.get(), items_.get(), size_ * sizeof(DecodedItem));
+  if (items_) outgrownItems_.push_back(std::move(items_));
   items_ = std::move(grown);
   capacity_ = capacity;
 }
@@ -19,8 +20,15 @@ void ItemList::growLiterals(size_t kept) {
   const size_t capacity = literalCapacity_ == 0 ? kInitialLiterals : literalCapacity_ * 2;
   std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
   if (kept != 0) std::memcpy(grown.get(), literals_.get(), kept);
+  if (literals_) outgrownLiterals_.push_back(std::move(literals_));
   literals_ = std::move(grown);
   literalCapacity_ = capacity;
+}
+
+void ItemList::restart() {
+  size_ = 0;
+  outgrownItems_.clear();
+  outgrownLiterals_.clear();
 }
 
 void moveBlock(BlockSlot50& to, const BlockSlot50& from) {
@@ -54,11 +62,14 @@ namespace {
 // run lives in the writer, in a register, until a step closes the run.
 class ItemWriter {
  public:
-  explicit ItemWriter(ItemList& list) : list_(list) {
+  explicit ItemWriter(BlockSlot50& slot) : slot_(slot), list_(slot.items) {
     if (list_.capacity() < kRoom) list_.growItems();
     if (list_.literalCapacity() < kRoom) list_.growLiterals(0);
     out_ = list_.begin();
     literal_ = list_.literals();
+    slot_.shownItems = out_;
+    slot_.shownLiterals = literal_;
+    showAt_ = out_ + kShowEvery;
     setRoomEnds();
   }
   // Makes room for the items and the literal of one step.
@@ -67,14 +78,21 @@ class ItemWriter {
       list_.setSize(static_cast<size_t>(out_ - list_.begin()));
       list_.growItems();
       out_ = list_.end();
-      setRoomEnds();
+      outgrown();
     }
     if (literal_ > literalRoomEnd_) {
       const size_t kept = static_cast<size_t>(literal_ - list_.literals());
       list_.growLiterals(kept);
       literal_ = list_.literals() + kept;
-      setRoomEnds();
+      outgrown();
     }
+  }
+  // Now and then shows the owner how far the items are, so that it can
+  // replay them while the rest is decoded.
+  void show() {
+    if (out_ < showAt_) return;
+    slot_.itemsShown.store(static_cast<uint32_t>(out_ - list_.begin()), std::memory_order_release);
+    showAt_ = out_ + kShowEvery;
   }
   void literal(uint32_t byte) {
     *literal_++ = static_cast<uint8_t>(byte);
@@ -93,24 +111,33 @@ class ItemWriter {
   // One step writes at most two items (a filter, or a literal that fills
   // its run) and one literal.
   static constexpr size_t kRoom = 8;
+  static constexpr size_t kShowEvery = 1024;
 
   void setRoomEnds() {
     roomEnd_ = list_.begin() + list_.capacity() - kRoom;
     literalRoomEnd_ = list_.literals() + list_.literalCapacity() - kRoom;
   }
+  // The buffers shown were outgrown: nothing more of this block is shown,
+  // and the owner replays the rest once the block is done.
+  void outgrown() {
+    setRoomEnds();
+    showAt_ = list_.begin() + list_.capacity();
+  }
 
+  BlockSlot50& slot_;
   ItemList& list_;
   DecodedItem* out_;
   DecodedItem* roomEnd_;
   uint8_t* literal_;
   uint8_t* literalRoomEnd_;
+  DecodedItem* showAt_;
   uint32_t run_ = 0;
 };
 
 }  // namespace
 
 void decodeBlockItems(BlockSlot50& slot) {
-  slot.items.setSize(0);
+  slot.items.restart();
   if (!readSlotTables(slot)) return;
   const BlockHeader50& header = slot.header;
   if (slot.reader.pos > header.blockStart + header.blockSize) {
@@ -121,7 +148,7 @@ void decodeBlockItems(BlockSlot50& slot) {
   const int32_t dataLimit = slot.dataSize - kSlotDataMargin;
   const int32_t limit = std::min(blockEnd, dataLimit);
   const HuffTableSet& tables = slot.tables;
-  ItemWriter items(slot.items);
+  ItemWriter items(slot);
   CachedBitReader in(slot.reader);
   for (;;) {
     if (in.pos() >= limit) {
@@ -133,6 +160,7 @@ void decodeBlockItems(BlockSlot50& slot) {
       }
     }
     items.reserve();
+    items.show();
     in.ensure(kMainStepBits);
     uint32_t lengthBits = 0;
     const uint32_t symbol = decodeMainStep50(in, tables.main, lengthBits);

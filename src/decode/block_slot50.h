@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "decode/bit_reader.h"
 #include "decode/block_header50.h"
@@ -34,7 +35,8 @@ static_assert(sizeof(DecodedItem) == 8);
 
 // A block's decoded items and literals. Both grow by doubling; a failed
 // allocation throws std::bad_alloc, which the thread pool hands to its
-// owner.
+// owner. Buffers outgrown while a block is decoded are kept until the
+// next block, as the owner may still read the items shown from them.
 class ItemList {
  public:
   static constexpr size_t kInitialItems = 16640;
@@ -50,6 +52,8 @@ class ItemList {
   // Double their capacities, keeping the contents up to the given sizes.
   void growItems();
   void growLiterals(size_t kept);
+  // Empties the list for the next block and frees the outgrown buffers.
+  void restart();
 
  private:
   std::unique_ptr<DecodedItem[]> items_;
@@ -57,6 +61,8 @@ class ItemList {
   size_t capacity_ = 0;
   std::unique_ptr<uint8_t[]> literals_;
   size_t literalCapacity_ = 0;
+  std::vector<std::unique_ptr<DecodedItem[]>> outgrownItems_;
+  std::vector<std::unique_ptr<uint8_t[]>> outgrownLiterals_;
 };
 
 // One code block of a pass: where it is in the chunk, how far it was
@@ -75,6 +81,12 @@ struct BlockSlot50 {
   bool ownerDecodes = false;
   // Set by the worker that decoded the block's items, when they are done.
   std::atomic<bool> itemsReady{false};
+  // While the worker decodes: how many items the owner may replay already,
+  // with their literals, from the buffers below. These are set before the
+  // first count is shown and stay valid until the next block.
+  std::atomic<uint32_t> itemsShown{0};
+  const DecodedItem* shownItems = nullptr;
+  const uint8_t* shownLiterals = nullptr;
   HuffTableSet tables;
   ItemList items;
 };

@@ -26,6 +26,7 @@ constexpr int32_t kLargeBlock = 0x60000;
 // for a worker to sit idle through much of it.
 constexpr uintptr_t kStartCheckItems = 2048;
 constexpr uint32_t kStartCheckBytes = 16384;
+constexpr uint32_t kMinPassBlocks = 16;
 
 void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
 
@@ -36,11 +37,15 @@ void Decoder::prepareSlots() {
     if (!chunk) chunk.reset(new uint8_t[kChunkAllocation]());
   }
   const uint32_t threads = std::min(threadCount, pool_->maxThreads());
-  // Two passes of four blocks per thread: workers decode one while the
-  // owner replays the other.
-  if (slotCount_ != 8 * threads) {
-    slots_.reset(new BlockSlot50[8 * threads]());
-    slotCount_ = 8 * threads;
+  workerCount_ = std::max(threads - 1, 1u);
+  // Two passes of four blocks per thread, and at least sixteen: workers
+  // decode one while the owner replays the other, and with few threads a
+  // longer pass lets a worker get further ahead of an owner that decodes
+  // blocks in place.
+  const uint32_t slots = 2 * std::max(4 * threads, kMinPassBlocks);
+  if (slotCount_ != slots) {
+    slots_.reset(new BlockSlot50[slots]());
+    slotCount_ = slots;
   }
 }
 
@@ -114,6 +119,7 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
     slot.noDataLeft = at.lastRead == 0;
     slot.ownerDecodes = false;
     slot.itemsReady.store(false, std::memory_order_relaxed);
+    slot.itemsShown.store(0, std::memory_order_relaxed);
     if (!slot.headerRead) {
       if (!readBlockHeader50(slot.reader, slot.header)) {
         pass.headerFailed = true;
@@ -156,7 +162,7 @@ void Decoder::startPass(BlockPass50& pass) {
   if (small == 0 || pass.count == 1) return;
   // The owner replays and decodes in place beside the workers: one worker
   // fewer leaves it a whole processor.
-  const uint32_t tasks = std::min(small, std::max(slotCount_ / 8 - 1, 1u));
+  const uint32_t tasks = std::min(small, workerCount_);
   for (uint32_t i = 0; i < tasks; i++) pool_->addTask(decodeTask, &pass);
   pool_->start();
 }
@@ -180,33 +186,26 @@ void Decoder::startEarly(NextPass& nextPass) {
   nextPass.started = true;
 }
 
-// Waits for a worker to finish the slot's items. A task that failed never
-// finishes its slot: its error is raised once its batch has ended.
-void Decoder::waitForItems(const BlockSlot50& slot) {
-  while (!slot.itemsReady.load(std::memory_order_acquire)) {
-    if (pool_->batchFinished()) {
-      pool_->waitAll();
-      return;
-    }
-    ThreadPool::yieldProcessor();
-  }
-}
-
 // The owner goes through the pass in order while the workers decode it.
 // A block no worker has taken yet is decoded in place. When a worker is
-// still at the block, the owner takes the one after it for itself, as the
-// worker would take it next and the owner would wait for that one too.
+// still at the block, the owner replays its items as they come, and takes
+// the block after it for itself, as the worker would take it next and the
+// owner would wait for that one too.
 Decoder::PassEnd Decoder::replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace,
                                      NextPass& nextPass) {
   nextPass_ = &nextPass;
   for (uint32_t i = 0; i < pass.count; i++) {
     BlockSlot50& slot = pass.slots[i];
     const bool inPlace = slot.large || slot.ownerDecodes || takeForOwner(pass, i);
-    if (!inPlace && !slot.itemsReady.load(std::memory_order_acquire)) {
+    bool more;
+    if (inPlace) {
+      more = decodeLargeBlock(slot);
+    } else if (slot.itemsReady.load(std::memory_order_acquire)) {
+      more = applyItems(slot);
+    } else {
       if (i + 1 < pass.count && takeForOwner(pass, i + 1)) pass.slots[i + 1].ownerDecodes = true;
-      waitForItems(slot);
+      more = applyItemsAsDecoded(slot);
     }
-    const bool more = inPlace ? decodeLargeBlock(slot) : applyItems(slot);
     if (!more || slot.damaged) return PassEnd::Done;
     startEarly(nextPass);
     if (slot.incomplete) {
@@ -370,13 +369,12 @@ inline void Decoder::prefetchMatch(const DecodedItem* item, uint32_t pos) const 
   __builtin_prefetch(window_ + ((at - ahead.value) & windowMask_));
 }
 
-bool Decoder::applyItems(const BlockSlot50& slot) {
+bool Decoder::applyItems(const DecodedItem* item, const DecodedItem* const end, const uint8_t*& literalsAt) {
   uint32_t pos = writePos_;
   uint32_t flushLimit = flushLimit_;
   const uint32_t mask = windowMask_;
-  const uint8_t* literals = slot.items.literals();
-  const DecodedItem* const end = slot.items.end();
-  for (const DecodedItem* item = slot.items.begin(); item != end; item++) {
+  const uint8_t* literals = literalsAt;
+  for (; item != end; item++) {
     // Workers that ran out of blocks get the next pass without waiting
     // for the end of this block.
     if ((reinterpret_cast<uintptr_t>(item) & (kStartCheckItems * sizeof *item - 1)) == 0) startEarly(*nextPass_);
@@ -437,7 +435,38 @@ bool Decoder::applyItems(const BlockSlot50& slot) {
     }
   }
   writePos_ = pos;
+  literalsAt = literals;
   return true;
+}
+
+bool Decoder::applyItems(const BlockSlot50& slot) {
+  const uint8_t* literals = slot.items.literals();
+  return applyItems(slot.items.begin(), slot.items.end(), literals);
+}
+
+// Replays the items of a block that a worker is still decoding as far as
+// they are shown, so that the replay is done soon after the decoding.
+bool Decoder::applyItemsAsDecoded(const BlockSlot50& slot) {
+  uint32_t done = 0;
+  size_t literalsDone = 0;
+  for (;;) {
+    if (slot.itemsReady.load(std::memory_order_acquire)) {
+      const uint8_t* literals = slot.items.literals() + literalsDone;
+      return applyItems(slot.items.begin() + done, slot.items.end(), literals);
+    }
+    const uint32_t shown = slot.itemsShown.load(std::memory_order_acquire);
+    if (shown > done) {
+      const uint8_t* literals = slot.shownLiterals + literalsDone;
+      if (!applyItems(slot.shownItems + done, slot.shownItems + shown, literals)) return false;
+      literalsDone = static_cast<size_t>(literals - slot.shownLiterals);
+      done = shown;
+    } else if (pool_->batchFinished()) {
+      // Raises what the task that held the block raised.
+      pool_->waitAll();
+    } else {
+      ThreadPool::yieldProcessor();
+    }
+  }
 }
 
 bool Decoder::decodeLargeBlock(BlockSlot50& slot) {

@@ -18,6 +18,7 @@ namespace vek {
 
 class ThreadPool;
 struct BlockSlot50;
+struct DecodedItem;
 struct BlockPass50;
 struct DecodedItem;
 struct MtCursor50;
@@ -133,10 +134,12 @@ class Decoder : private PpmByteSource {
   // The pass after the one being replayed, for the checks inside a block.
   NextPass* nextPass_ = nullptr;
   void startEarly(NextPass& nextPass);
-  void waitForItems(const BlockSlot50& slot);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at);
   bool applyItems(const BlockSlot50& slot);
+  bool applyItemsAsDecoded(const BlockSlot50& slot);
+  // Replays items; `literals` moves past the literals they held.
+  bool applyItems(const DecodedItem* item, const DecodedItem* end, const uint8_t*& literals);
   void prefetchMatch(const DecodedItem* item, uint32_t pos) const;
   // Writes a run of literals with the write-out check before each; false
   // when the entry's output is complete.
@@ -215,6 +218,7 @@ class Decoder : private PpmByteSource {
   std::unique_ptr<uint8_t[]> chunks_[2];
   std::unique_ptr<BlockSlot50[]> slots_;
   uint32_t slotCount_ = 0;
+  uint32_t workerCount_ = 0;  // pool tasks per pass
 
   // Method 2.9: what a solid entry takes over from the previous one.
   uint32_t blockKind_ = BlockLz;
