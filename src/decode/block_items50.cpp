@@ -11,7 +11,7 @@ void ItemList::growItems() {
   const size_t capacity = capacity_ == 0 ? kInitialItems : capacity_ * 2;
   std::unique_ptr<DecodedItem[]> grown(new DecodedItem[capacity]);
   if (size_ != 0) std::memcpy(grown.get(), items_.get(), size_ * sizeof(DecodedItem));
-  if (items_) outgrownItems_.push_back(std::move(items_));
+  if (!outgrownItems_) outgrownItems_ = std::move(items_);
   items_ = std::move(grown);
   capacity_ = capacity;
 }
@@ -20,15 +20,15 @@ void ItemList::growLiterals(size_t kept) {
   const size_t capacity = literalCapacity_ == 0 ? kInitialLiterals : literalCapacity_ * 2;
   std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
   if (kept != 0) std::memcpy(grown.get(), literals_.get(), kept);
-  if (literals_) outgrownLiterals_.push_back(std::move(literals_));
+  if (!outgrownLiterals_) outgrownLiterals_ = std::move(literals_);
   literals_ = std::move(grown);
   literalCapacity_ = capacity;
 }
 
 void ItemList::restart() {
   size_ = 0;
-  outgrownItems_.clear();
-  outgrownLiterals_.clear();
+  outgrownItems_.reset();
+  outgrownLiterals_.reset();
 }
 
 void moveBlock(BlockSlot50& to, const BlockSlot50& from) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "decode/bit_reader.h"
 #include "decode/block_header50.h"
@@ -35,8 +34,8 @@ static_assert(sizeof(DecodedItem) == 8);
 
 // A block's decoded items and literals. Both grow by doubling; a failed
 // allocation throws std::bad_alloc, which the thread pool hands to its
-// owner. Buffers outgrown while a block is decoded are kept until the
-// next block, as the owner may still read the items shown from them.
+// owner. The buffers a block started in are kept when it outgrows them,
+// until the next block: the owner may still read the items shown there.
 class ItemList {
  public:
   static constexpr size_t kInitialItems = 16640;
@@ -52,7 +51,7 @@ class ItemList {
   // Double their capacities, keeping the contents up to the given sizes.
   void growItems();
   void growLiterals(size_t kept);
-  // Empties the list for the next block and frees the outgrown buffers.
+  // Empties the list for the next block and frees the kept buffers.
   void restart();
 
  private:
@@ -61,8 +60,8 @@ class ItemList {
   size_t capacity_ = 0;
   std::unique_ptr<uint8_t[]> literals_;
   size_t literalCapacity_ = 0;
-  std::vector<std::unique_ptr<DecodedItem[]>> outgrownItems_;
-  std::vector<std::unique_ptr<uint8_t[]>> outgrownLiterals_;
+  std::unique_ptr<DecodedItem[]> outgrownItems_;
+  std::unique_ptr<uint8_t[]> outgrownLiterals_;
 };
 
 // One code block of a pass: where it is in the chunk, how far it was
