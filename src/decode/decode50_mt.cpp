@@ -26,6 +26,7 @@ constexpr int32_t kLargeBlock = 0x60000;
 // for a worker to sit idle through much of it.
 constexpr uintptr_t kStartCheckItems = 2048;
 constexpr uint32_t kStartCheckBytes = 16384;
+// The fewest blocks a pass holds, whatever the number of threads.
 constexpr uint32_t kMinPassBlocks = 16;
 
 void decodeTask(void* pass) { decodeUntaken(*static_cast<BlockPass50*>(pass)); }
