@@ -71,14 +71,21 @@ namespace {
 // the chunk: decoding stops short of the data's end while more may come.
 bool endsInData(int32_t end, const MtCursor50& at) { return end <= at.data - kSlotDataMargin; }
 
-// Whether the small block after those handed out lies wholly in the data.
-// A large one is decoded in place, as far as the data goes, and a header
-// that cannot be read is left to the next hand-out.
-bool nextBlockFits(const MtCursor50& at) {
+// Whether the block at `at.start` should wait for more data before it is
+// handed out: a small block that the data does not hold to its end, while
+// more data may come. A large one is decoded in place, as far as the data
+// goes.
+bool waitsForData(const BlockHeader50& header, const MtCursor50& at) {
+  const int32_t end = at.start + header.blockStart + header.blockSize;
+  return at.lastRead != 0 && header.blockSize <= kLargeBlock && !endsInData(end, at);
+}
+
+// The same for the block after those handed out, whose header is not read
+// yet; one that cannot be read is left to the next hand-out.
+bool nextBlockWaits(const MtCursor50& at) {
   BitReader reader{at.chunk + at.start, 0, 0};
   BlockHeader50 header;
-  if (!readBlockHeader50(reader, header)) return true;
-  return endsInData(at.start + header.blockStart + header.blockSize, at) || header.blockSize > kLargeBlock;
+  return readBlockHeader50(reader, header) && waitsForData(header, at);
 }
 
 }  // namespace
@@ -127,11 +134,9 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
         break;
       }
       slot.headerRead = true;
-      // A small block that goes on past the data waits for the next pass,
-      // which can read the rest into the other chunk without waiting for
-      // this one to be done.
-      const int32_t end = at.start + slot.header.blockStart + slot.header.blockSize;
-      if (!endsInData(end, at) && at.lastRead != 0 && slot.header.blockSize <= kLargeBlock && pass.count != 0) {
+      // Such a block waits for the next pass, which can read the rest into
+      // the other chunk without waiting for this one to be done.
+      if (pass.count != 0 && waitsForData(slot.header, at)) {
         slot.headerRead = false;
         at.needsRead = true;
         break;
@@ -152,7 +157,7 @@ void Decoder::handOut(BlockPass50& pass, MtCursor50& at) {
       return;
     }
   }
-  if (pass.count == pass.size && at.lastRead != 0) at.needsRead = !nextBlockFits(at);
+  if (pass.count == pass.size) at.needsRead = nextBlockWaits(at);
 }
 
 void Decoder::startPass(BlockPass50& pass) {
@@ -501,8 +506,9 @@ bool Decoder::decodeLargeBlock(BlockSlot50& slot) {
       more = false;
       break;
     }
-    startEarly(*nextPass_);
     const uint32_t runEnd = std::min(runEnd50(pos, flushLimit), pos + kStartCheckBytes);
+    // Not before each symbol near the window's end or the write-out limit.
+    if (runEnd != 0) startEarly(*nextPass_);
     do {
       in.ensure(kMainStepBits);
       uint32_t lengthBits = 0;

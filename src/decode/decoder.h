@@ -18,7 +18,6 @@ namespace vek {
 
 class ThreadPool;
 struct BlockSlot50;
-struct DecodedItem;
 struct BlockPass50;
 struct DecodedItem;
 struct MtCursor50;
@@ -131,8 +130,6 @@ class Decoder : private PpmByteSource {
     bool ended = false;  // no more data could be read
   };
   PassEnd replayPass(BlockPass50& pass, BlockSlot50*& incomplete, bool& blocksInPlace, NextPass& nextPass);
-  // The pass after the one being replayed, for the checks inside a block.
-  NextPass* nextPass_ = nullptr;
   void startEarly(NextPass& nextPass);
   bool moveIncomplete(BlockSlot50& slot, BlockPass50& next, MtCursor50& at);
   bool refill(BlockSlot50* incomplete, BlockPass50& next, MtCursor50& at);
@@ -211,14 +208,15 @@ class Decoder : private PpmByteSource {
   GrowArray<uint8_t> filterInput_;
   GrowArray<uint8_t> deltaOutput_;
 
-  // Method 5.0 on several threads: the packed data in chunks, and the
-  // slots its blocks are decoded in. Made on first use.
-  // Blocks are handed out from one while those handed out from the other
-  // are still decoded.
+  // Method 5.0 on several threads: the packed data in two chunks (blocks
+  // are handed out from one while those from the other are still decoded),
+  // and the slots its blocks are decoded in. Made on first use.
   std::unique_ptr<uint8_t[]> chunks_[2];
   std::unique_ptr<BlockSlot50[]> slots_;
   uint32_t slotCount_ = 0;
   uint32_t workerCount_ = 0;  // pool tasks per pass
+  // The pass after the one being replayed, for the checks inside a block.
+  NextPass* nextPass_ = nullptr;
 
   // Method 2.9: what a solid entry takes over from the previous one.
   uint32_t blockKind_ = BlockLz;
